@@ -1,0 +1,57 @@
+// The mode 13h surface: video mode switching, pixel access by coordinates, clearing, retrace.
+//
+// VideoRam is the 64 KiB window at A000h. The pixel at (x, y) is the byte at offset
+// (x + 320 * y) mod 65,536, worked out in 16-bit arithmetic: nothing is clipped, so x = 320
+// is column 0 of the next row and (320, 199) is offset 64,000, the first byte never shown.
+#ifndef DISPLAY_DISPLAY_H
+#define DISPLAY_DISPLAY_H
+
+#include <stdint.h>
+
+#include "../platform/pc.h"
+
+enum : uint8_t {
+    ModeGraphics = 0x13, // 320 x 200, 256 colours
+    ModeText = 0x03,     // 80 x 25 colour text
+};
+
+enum : uint16_t {
+    ScreenWidth = 320,
+    ScreenHeight = 200,
+    VisibleBytes = 64000, // ScreenWidth * ScreenHeight; the window's last 1,536 bytes are not shown
+};
+
+// Colour indices of the default mode 13h palette that the show draws with.
+enum : uint8_t {
+    ColourBackground = 0,
+    ColourStar = 15,
+};
+
+// Switch the display to a BIOS video mode; mode 13h leaves the whole window at 0.
+void SetVideoMode(uint8_t mode);
+
+// The byte offset of (x, y) in VideoRam: (x + 320 * y) mod 65,536.
+static inline uint16_t PixelOffset(int16_t x, int16_t y)
+{
+    return uint16_t(uint16_t(x) + uint16_t(uint16_t(y) * ScreenWidth));
+}
+
+// Store colour at (x, y): one store into the window, no test of any kind.
+static inline void PutPixel(int16_t x, int16_t y, uint8_t colour)
+{
+    PcStoreVideo(PixelOffset(x, y), colour);
+}
+
+// The colour at (x, y): one load from the window.
+static inline uint8_t GetPixel(int16_t x, int16_t y)
+{
+    return PcLoadVideo(PixelOffset(x, y));
+}
+
+// Set the 64,000 visible bytes to 0 as 32,000 word stores, from offset 0 up; the rest is kept.
+void ClearScreen();
+
+// Return at the start of the next vertical retrace, never within one already under way.
+void WaitRetrace();
+
+#endif

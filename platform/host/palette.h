@@ -1,0 +1,28 @@
+// The palette that mode 13h loads on a VGA, as the host shows it.
+#ifndef PLATFORM_HOST_PALETTE_H
+#define PLATFORM_HOST_PALETTE_H
+
+#include <stdint.h>
+
+struct Dac6 {
+    uint8_t Red, Green, Blue; // 0..63: the VGA DAC keeps 6 bits per primary
+};
+
+struct Rgb8 {
+    uint8_t Red, Green, Blue;
+};
+
+extern const Dac6 DefaultPalette[256];
+
+// A 6-bit DAC value widened to 8 bits as round(255 * v / 63).
+constexpr uint8_t Widen6(uint8_t v)
+{
+    return uint8_t((255 * v + 31) / 63);
+}
+
+constexpr Rgb8 Widen(Dac6 c)
+{
+    return {Widen6(c.Red), Widen6(c.Green), Widen6(c.Blue)};
+}
+
+#endif

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Install with apt-get whatever of the build's Debian 12 packages is missing.
+set -e
+packages="build-essential binutils cmake g++ clang lld pkg-config libsdl2-dev libpng-dev
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
