@@ -24,7 +24,8 @@ test: build
 bench: deps
 	cmake -S . -B $(BUILD) -G "Unix Makefiles" -DINTRO_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(BUILD)/bench/run-benchmarks
+	$(BUILD)/bench/headless-speed
+	./bench/window-cpu.sh $(BUILD)
 
 dos: build
 	./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM
