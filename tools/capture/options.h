@@ -1,0 +1,42 @@
+// The command line of intro-capture, turned into options without touching anything.
+#ifndef TOOLS_CAPTURE_OPTIONS_H
+#define TOOLS_CAPTURE_OPTIONS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+struct Options {
+    std::string OutDir;
+    std::vector<uint32_t> Frames;      // ascending, each once
+    std::vector<uint32_t> KeyFrames;   // as given; a frame named twice types two keystrokes
+    std::vector<uint32_t> BreakFrames; // as given
+    uint32_t UntilFrame = 0;           // the last frame the run goes to
+};
+
+// Without --until-frame the run goes this many frames past the largest frame named anywhere:
+// the show always ends within a few hundred frames of its last keystroke.
+constexpr uint32_t UntilMargin = 10000;
+// A LIST naming more frames than this is refused (a million frames is four hours of show).
+constexpr size_t MaxListedFrames = 1000000;
+
+struct Parsed {
+    enum Kind { Run, Help, Error };
+    Kind What = Error;
+    Options Opts;        // when Run
+    std::string Message; // when Error: one line, without the program's name
+};
+
+// Parse the arguments that follow the program's name.
+Parsed ParseArguments(const std::vector<std::string> &args);
+
+// What --help prints.
+extern const char Usage[];
+
+} // namespace capture
+
+#endif

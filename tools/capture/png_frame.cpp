@@ -1,0 +1,79 @@
+#include "png_frame.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "machine.h"
+#include "palette.h"
+
+namespace capture {
+
+enum { Width = 320, Height = 200 };
+static_assert(Width * Height == host::VisiblePixels);
+
+// libpng reports errors by longjmp; its message is kept here for the caller.
+static char PngMessage[200];
+
+static void OnPngError(png_structp png, png_const_charp message)
+{
+    std::snprintf(PngMessage, sizeof PngMessage, "%s", message);
+    png_longjmp(png, 1);
+}
+
+static void SetDefaultPalette(png_structp png, png_infop info)
+{
+    png_color colours[256];
+    for (int i = 0; i < 256; i++) {
+        Rgb8 rgb = Widen(DefaultPalette[i]);
+        colours[i] = {rgb.Red, rgb.Green, rgb.Blue};
+    }
+    png_set_PLTE(png, info, colours, 256);
+}
+
+// The libpng part: no C++ object with a destructor may live here, because of the longjmp.
+static bool EncodePicture(std::FILE *file, const uint8_t *picture)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, nullptr);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    if (info == nullptr) {
+        std::snprintf(PngMessage, sizeof PngMessage, "out of memory");
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    SetDefaultPalette(png, info);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // the usual choice for palettes
+    png_write_info(png, info);
+    for (int y = 0; y < Height; y++)
+        png_write_row(png, picture + y * Width);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool WriteFramePng(const std::string &path, const uint8_t *picture, std::string &error)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool encoded = EncodePicture(file, picture);
+    bool closed = std::fclose(file) == 0;
+    if (encoded && closed)
+        return true;
+    error = path + ": " + (encoded ? std::strerror(errno) : PngMessage);
+    std::remove(path.c_str());
+    return false;
+}
+
+} // namespace capture
