@@ -1,0 +1,131 @@
+// intro-capture's command line: what is refused, and what the accepted ones mean.
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A command line as typed, an empty argument as ''.
+std::string Typed(const Args &line)
+{
+    std::string text;
+    for (const std::string &arg : line)
+        text += (text.empty() ? "" : " ") + (arg.empty() ? "''" : arg);
+    return text.empty() ? "(nothing)" : text;
+}
+
+struct BadLine {
+    Args Line;
+    const char *Says; // a part of the error message
+};
+
+const BadLine BadLines[] = {
+    {{}, "missing --out"},
+    {{"--frames", "35"}, "missing --out"},
+    {{"--out", "d"}, "missing --frames"},
+    {{"--out"}, "missing value after --out"},
+    {{"--out", "d", "--frames"}, "missing value after --frames"},
+    {{"--out", "d", "--frames", "1", "--key"}, "missing value after --key"},
+    {{"--out", "d", "--frames", "1", "--bogus", "2"}, "unknown option '--bogus'"},
+    {{"-o", "d", "--frames", "1"}, "unknown option '-o'"},
+    {{"--out=d", "--frames", "1"}, "unknown option '--out=d'"},
+    {{"--out", "d", "--frames", "1", "2"}, "unexpected argument '2'"},
+    {{"--out", "", "--frames", "1"}, "directory name is empty"},
+    {{"--out", "d", "--frames", ""}, "LIST is empty"},
+    {{"--out", "d", "--frames", "7-3"}, "ends before it begins"},
+    {{"--out", "d", "--frames", "1,,2"}, "'' in '1,,2'"},
+    {{"--out", "d", "--frames", ",1"}, "'' in ',1'"},
+    {{"--out", "d", "--frames", "1,"}, "'' in '1,'"},
+    {{"--out", "d", "--frames", "-3"}, "'-3'"},
+    {{"--out", "d", "--frames", "3-"}, "'3-'"},
+    {{"--out", "d", "--frames", "1-2-3"}, "'1-2-3'"},
+    {{"--out", "d", "--frames", "x"}, "'x'"},
+    {{"--out", "d", "--frames", "1.5"}, "'1.5'"},
+    {{"--out", "d", "--frames", "+1"}, "'+1'"},
+    {{"--out", "d", "--frames", " 1"}, "' 1'"},
+    {{"--out", "d", "--frames", "0x10"}, "'0x10'"},
+    {{"--out", "d", "--frames", "4294967296"}, "'4294967296'"},
+    {{"--out", "d", "--frames", "0-1000000"}, "names more than 1000000 frames"},
+    {{"--out", "d", "--frames", "1", "--key", "ten"}, "--key: 'ten' is not a frame number"},
+    {{"--out", "d", "--frames", "1", "--key", ""}, "--key: '' is not a frame number"},
+    {{"--out", "d", "--frames", "1", "--break", "-1"}, "--break: '-1' is not a frame number"},
+    {{"--out", "d", "--frames", "1", "--until-frame", "1e3"}, "--until-frame: '1e3'"},
+    {{"--out", "d", "--out", "e", "--frames", "1"}, "--out is given more than once"},
+    {{"--out", "d", "--frames", "1", "--frames", "2"}, "--frames is given more than once"},
+    {{"--out", "d", "--frames", "1", "--until-frame", "5", "--until-frame", "6"},
+     "--until-frame is given more than once"},
+};
+
+void PrintTo(const BadLine &line, std::ostream *out)
+{
+    *out << Typed(line.Line);
+}
+
+class BadLineTest : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLineTest, IsRefusedWithOneLineSayingWhy)
+{
+    capture::Parsed parsed = capture::ParseArguments(GetParam().Line);
+    EXPECT_EQ(parsed.What, capture::Parsed::Error);
+    EXPECT_NE(parsed.Message.find(GetParam().Says), std::string::npos) << parsed.Message;
+    EXPECT_EQ(parsed.Message.find('\n'), std::string::npos) << parsed.Message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, BadLineTest, testing::ValuesIn(BadLines));
+
+struct GoodLine {
+    Args Line;
+    capture::Options Means;
+};
+
+const GoodLine GoodLines[] = {
+    {{"--out", "d", "--frames", "35"}, {"d", {35}, {}, {}, 10035}},
+    {{"--out", "d", "--frames", "35,70-75"}, {"d", {35, 70, 71, 72, 73, 74, 75}, {}, {}, 10075}},
+    {{"--frames", "9,3-5,4,3", "--out", "out dir"}, {"out dir", {3, 4, 5, 9}, {}, {}, 10009}},
+    {{"--out", "d", "--frames", "5-5,007"}, {"d", {5, 7}, {}, {}, 10007}},
+    {{"--out", "d", "--frames", "0"}, {"d", {0}, {}, {}, 10000}},
+    {{"--out", "d", "--frames", "35", "--key", "450", "--key", "450", "--break", "10"},
+     {"d", {35}, {450, 450}, {10}, 10450}},
+    {{"--out", "d", "--break", "900", "--frames", "1", "--key", "20", "--break", "30"},
+     {"d", {1}, {20}, {900, 30}, 10900}},
+    {{"--out", "d", "--frames", "140-141", "--until-frame", "141"}, {"d", {140, 141}, {}, {}, 141}},
+    {{"--out", "d", "--frames", "5", "--key", "450", "--until-frame", "0"}, {"d", {5}, {450}, {}, 0}},
+    {{"--out", "d", "--frames", "4294967290-4294967295"},
+     {"d", {4294967290, 4294967291, 4294967292, 4294967293, 4294967294, 4294967295}, {}, {}, 4294967295}},
+};
+
+void PrintTo(const GoodLine &line, std::ostream *out)
+{
+    *out << Typed(line.Line);
+}
+
+class GoodLineTest : public testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodLineTest, GivesTheseOptions)
+{
+    capture::Parsed parsed = capture::ParseArguments(GetParam().Line);
+    const capture::Options &want = GetParam().Means;
+    ASSERT_EQ(parsed.What, capture::Parsed::Run) << parsed.Message;
+    EXPECT_EQ(parsed.Opts.OutDir, want.OutDir);
+    EXPECT_EQ(parsed.Opts.Frames, want.Frames);
+    EXPECT_EQ(parsed.Opts.KeyFrames, want.KeyFrames);
+    EXPECT_EQ(parsed.Opts.BreakFrames, want.BreakFrames);
+    EXPECT_EQ(parsed.Opts.UntilFrame, want.UntilFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, GoodLineTest, testing::ValuesIn(GoodLines));
+
+TEST(CaptureHelp, EndsTheParsingWhereItStands)
+{
+    for (const Args &line : {Args{"--help"}, Args{"-h"}, Args{"--out", "d", "--help", "--frames"}})
+        EXPECT_EQ(capture::ParseArguments(line).What, capture::Parsed::Help);
+}
+
+TEST(CaptureHelp, NamesTheDefaultBound)
+{
+    EXPECT_NE(std::string(capture::Usage).find("plus 10000"), std::string::npos);
+}
+
+} // namespace

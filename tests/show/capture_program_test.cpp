@@ -1,0 +1,270 @@
+// intro-capture run as a program: refused command lines, written frames, keystrokes, breaks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "headless.h"
+#include "palette.h"
+#include "png_reader.h"
+#include "reference/show.h"
+#include "subprocess.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A command line as typed, an empty argument as ''.
+std::string Typed(const Args &line)
+{
+    std::string text;
+    for (const std::string &arg : line)
+        text += (text.empty() ? "" : " ") + (arg.empty() ? "''" : arg);
+    return text.empty() ? "(nothing)" : text;
+}
+
+Finished Capture(const Args &args)
+{
+    return RunProgram(INTRO_CAPTURE, args);
+}
+
+// "DIR" in a command line stands for a fresh empty directory.
+Args WithDir(Args args, const std::string &dir)
+{
+    for (std::string &arg : args)
+        if (arg.starts_with("DIR"))
+            arg = dir + arg.substr(3);
+    return args;
+}
+
+struct BadLine {
+    Args Line;
+};
+
+void PrintTo(const BadLine &line, std::ostream *out)
+{
+    *out << Typed(line.Line);
+}
+
+const BadLine BadArguments[] = {
+    {{}},
+    {{"--frames", "35"}},
+    {{"--out", "DIR"}},
+    {{"--out"}},
+    {{"--out", "DIR", "--frames"}},
+    {{"--out", "DIR", "--frames", "35", "--bogus"}},
+    {{"--out", "DIR", "--frames", "35", "extra"}},
+    {{"--out", "DIR", "--frames", ""}},
+    {{"--out", "DIR", "--frames", "7-3"}},
+    {{"--out", "DIR", "--frames", "1,,2"}},
+    {{"--out", "DIR", "--frames", "35", "--key", "ten"}},
+    {{"--out", "DIR", "--frames", "35", "--break", "-1"}},
+    {{"--out", "DIR", "--frames", "35", "--until-frame", ""}},
+    {{"--out", "DIR/missing", "--frames", "35"}},
+    {{"--out", "/dev/null", "--frames", "35"}}, // not a directory
+    {{"--out", "/proc", "--frames", "35"}},     // a directory where no file can be made, even by root
+};
+
+class BadArgumentsTest : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadArgumentsTest, ExitWith2AndOneLineAndWriteNothing)
+{
+    TempDir dir;
+    Finished run = Capture(WithDir(GetParam().Line, dir.Path()));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("intro-capture: ")) << run.Err;
+    EXPECT_TRUE(run.Err.ends_with("\n") && run.Err.find('\n') == run.Err.size() - 1) << run.Err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, BadArgumentsTest, testing::ValuesIn(BadArguments));
+
+// The frames of a run that a key at frame 150 ends, as the machine hands them over.
+const Args GoodRun = {"--out", "DIR", "--frames", "0,35,99-100,145,200", "--key", "150"};
+const uint32_t GoodFrames[] = {0, 35, 99, 100, 145};
+
+struct Recorded {
+    Finished Run;
+    std::vector<std::string> Names;
+    std::map<uint32_t, PngFile> Files;
+    std::map<uint32_t, std::vector<uint8_t>> Machine;
+};
+
+const Recorded &GoodRecording()
+{
+    static const Recorded *recorded = [] {
+        Recorded *r = new Recorded;
+        TempDir dir;
+        r->Run = Capture(WithDir(GoodRun, dir.Path()));
+        r->Names = dir.Names();
+        for (uint32_t frame : GoodFrames) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%05u.png", frame);
+            r->Files[frame] = ReadPng(dir.Path() + name);
+        }
+        host::Script script;
+        script.KeyFrames = {150};
+        script.UntilFrame = 1000;
+        script.OnFrame = [r](uint32_t number, const uint8_t *picture) {
+            r->Machine[number].assign(picture, picture + host::VisiblePixels);
+        };
+        host::RunHeadless(script);
+        return r;
+    }();
+    return *recorded;
+}
+
+TEST(CaptureRun, WritesExactlyTheListedFramesReachedAndPrintsTheEnd)
+{
+    const Recorded &r = GoodRecording();
+    EXPECT_EQ(r.Run.Status, 0);
+    EXPECT_EQ(r.Run.Out, "exit code: 0\nlast frame: 150\n");
+    EXPECT_EQ(r.Run.Err, "");
+    EXPECT_EQ(r.Names, (std::vector<std::string>{"frame-00000.png", "frame-00035.png", "frame-00099.png",
+                                                 "frame-00100.png", "frame-00145.png"}));
+}
+
+TEST(CaptureRun, EachFileIsA320x200PalettedPngOfTheFramesColourIndices)
+{
+    const Recorded &r = GoodRecording();
+    for (uint32_t frame : GoodFrames) {
+        const PngFile &png = r.Files.at(frame);
+        ASSERT_EQ(png.Error, "") << frame;
+        EXPECT_EQ(png.Width, 320u);
+        EXPECT_EQ(png.Height, 200u);
+        EXPECT_EQ(png.ColourType, 3); // PNG_COLOR_TYPE_PALETTE
+        EXPECT_EQ(png.BitDepth, 8);
+        EXPECT_TRUE(png.Samples == r.Machine.at(frame)) << "frame " << frame;
+    }
+}
+
+TEST(CaptureRun, ThePaletteIsTheDefaultDacWidenedAsRound255vOver63)
+{
+    for (uint32_t frame : GoodFrames) {
+        const std::vector<PngColour> &palette = GoodRecording().Files.at(frame).Palette;
+        ASSERT_EQ(palette.size(), 256u);
+        for (int i = 0; i < 256; i++) {
+            const Dac6 &dac = DefaultPalette[i];
+            PngColour wide{int(std::lround(255.0 * dac.Red / 63)), int(std::lround(255.0 * dac.Green / 63)),
+                           int(std::lround(255.0 * dac.Blue / 63))};
+            EXPECT_EQ(palette[i], wide) << "entry " << i << " of frame " << frame;
+        }
+    }
+}
+
+struct PaletteEntry {
+    int Index;
+    PngColour Colour;
+};
+
+// By hand: 63 -> 255, 16 -> 64.76, 39 -> 157.86, 31 -> 125.48.
+const PaletteEntry HandEntries[] = {
+    {0, {0, 0, 0}},       // black, the background
+    {15, {255, 255, 255}}, // bright white, the stars: 63, 63, 63
+    {32, {0, 0, 255}},    // blue: 0, 0, 63
+    {33, {65, 0, 255}},   // blue-violet: 16, 0, 63
+    {71, {158, 255, 125}}, // the font's top row: 39, 63, 31
+};
+
+void PrintTo(const PaletteEntry &entry, std::ostream *out)
+{
+    *out << "entry " << entry.Index;
+}
+
+class PaletteEntryTest : public testing::TestWithParam<PaletteEntry> {};
+
+TEST_P(PaletteEntryTest, IsWhatTheDacValuesGiveByHand)
+{
+    const std::vector<PngColour> &palette = GoodRecording().Files.at(35).Palette;
+    ASSERT_EQ(palette.size(), 256u);
+    EXPECT_EQ(palette[GetParam().Index], GetParam().Colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, PaletteEntryTest, testing::ValuesIn(HandEntries));
+
+TEST(CaptureRun, StoppedAtTheBoundSaysNoExitCode)
+{
+    TempDir dir;
+    Finished run = Capture({"--out", dir.Path(), "--frames", "140-142", "--until-frame", "141"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "exit code: none\nlast frame: 141\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"frame-00140.png", "frame-00141.png"}));
+}
+
+TEST(CaptureRun, HelpNamesTheDefaultBoundAndWritesNothing)
+{
+    Finished run = Capture({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find("--until-frame N"), std::string::npos);
+    EXPECT_NE(run.Out.find("plus 10000"), std::string::npos);
+    EXPECT_EQ(run.Err, "");
+}
+
+// How a keystroke or a Ctrl-Break ends the show, worked out by hand. The starfield's first step
+// ends its WaitRetrace at the start of frame 142 and every later step at the next frame's start;
+// the key check comes 1 us later and sees whatever was typed at that frame or before. After it
+// the show takes about 5 ms (mode 03h, the break's key reads and "^C", the break vector), less
+// than a frame, so the frame of the deciding key check is the last one.
+struct Ending {
+    Args Script;
+    uint8_t ExitCode;
+    uint32_t LastFrame;
+    const char *Why;
+};
+
+const Ending Endings[] = {
+    {{"--key", "450"}, 0, 450, "the step waiting for frame 450 sees the key"},
+    {{"--break", "10"}, 255, 142, "a break in the pause: its 0000h keystroke ends the first step"},
+    {{"--key", "1"}, 0, 142, "a key during the title waits for the first key check"},
+    {{"--key", "142"}, 0, 142, "a key at the first step's frame"},
+    {{"--key", "143"}, 0, 143, "a key one frame later: the second step"},
+    {{"--key", "100", "--key", "100"}, 0, 142, "two keys during the interference pattern"},
+    {{"--break", "300"}, 255, 300, "a break during the starfield"},
+    {{"--key", "90", "--break", "120"}, 255, 142, "a break after a key: the buffer holds the break"},
+    // At frame 0 the show has not armed its Ctrl-Break notification yet (10 us later): only the
+    // 0000h keystroke is left, so the show ends normally.
+    {{"--break", "0"}, 0, 142, "a break before the notification is armed"},
+};
+
+void PrintTo(const Ending &ending, std::ostream *out)
+{
+    *out << Typed(ending.Script);
+}
+
+class EndingTest : public testing::TestWithParam<Ending> {};
+
+std::vector<uint32_t> FramesOf(const Args &script, const char *option)
+{
+    std::vector<uint32_t> frames;
+    for (size_t i = 0; i + 1 < script.size(); i += 2)
+        if (script[i] == option)
+            frames.push_back(uint32_t(std::stoul(script[i + 1])));
+    return frames;
+}
+
+TEST_P(EndingTest, GivesThisExitCodeAndLastFrame)
+{
+    const Ending &e = GetParam();
+    TempDir dir;
+    Args args = {"--out", dir.Path(), "--frames", "0"};
+    args.insert(args.end(), e.Script.begin(), e.Script.end());
+    Finished run = Capture(args);
+    EXPECT_EQ(run.Status, 0) << e.Why;
+    EXPECT_EQ(run.Out, "exit code: " + std::to_string(e.ExitCode) + "\nlast frame: " +
+                           std::to_string(e.LastFrame) + "\n")
+        << e.Why;
+    reference::Script script;
+    script.KeyFrames = FramesOf(e.Script, "--key");
+    script.BreakFrames = FramesOf(e.Script, "--break");
+    script.UntilFrame = e.LastFrame + 100;
+    script.KeepPictures = false;
+    reference::Run expected = reference::RunShow(script);
+    EXPECT_TRUE(expected.Ended) << e.Why;
+    EXPECT_EQ(expected.ExitCode, e.ExitCode) << "the reference: " << e.Why;
+    EXPECT_EQ(expected.LastFrame, e.LastFrame) << "the reference: " << e.Why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, EndingTest, testing::ValuesIn(Endings));
+
+} // namespace

@@ -1,0 +1,166 @@
+// The show's frames on the virtual PC, byte for byte against the reference's pictures.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "headless.h"
+#include "reference/show.h"
+
+namespace {
+
+using reference::Phase;
+
+// How one frame of the machine differs from the reference's picture of it.
+struct Difference {
+    bool Known = false;   // the reference has this frame
+    uint32_t Bytes = 0;   // how many of the 64,000 differ
+    int First = -1;       // the first that does, or -1
+    int Expected = 0, Actual = 0;
+};
+
+static Difference Compare(const reference::Run &expected, uint32_t number, const uint8_t *picture)
+{
+    Difference d;
+    d.Known = number < expected.Pictures.size();
+    for (int i = 0; d.Known && i < host::VisiblePixels; i++)
+        if (expected.Pictures[number][i] != picture[i] && d.Bytes++ == 0)
+            d = {true, 1, i, expected.Pictures[number][i], picture[i]};
+    return d;
+}
+
+constexpr uint32_t KeyFrame = 450;
+
+// The show ended by a keystroke at frame 450, on the machine and by the reference.
+struct Runs {
+    reference::Run Expected;
+    host::Outcome Machine;
+    std::vector<Difference> Frames; // by frame number
+};
+
+const Runs &ShowWithKeyAt450()
+{
+    static const Runs *runs = [] {
+        Runs *r = new Runs;
+        reference::Script expected;
+        expected.KeyFrames = {KeyFrame};
+        expected.UntilFrame = KeyFrame + 100;
+        r->Expected = reference::RunShow(expected);
+        host::Script script;
+        script.KeyFrames = {KeyFrame};
+        script.UntilFrame = KeyFrame + 100;
+        script.OnFrame = [r](uint32_t number, const uint8_t *picture) {
+            r->Frames.push_back(Compare(r->Expected, number, picture));
+        };
+        r->Machine = host::RunHeadless(script);
+        return r;
+    }();
+    return *runs;
+}
+
+std::string Describe(uint32_t frame, const Difference &d)
+{
+    if (!d.Known)
+        return "frame " + std::to_string(frame) + " is not in the reference";
+    return "frame " + std::to_string(frame) + ": " + std::to_string(d.Bytes) +
+           " bytes differ, the first at (" + std::to_string(d.First % 320) + ", " +
+           std::to_string(d.First / 320) + "): expected " + std::to_string(d.Expected) +
+           ", got " + std::to_string(d.Actual);
+}
+
+TEST(WholeShow, EndsAtTheKeystrokeFrameWithExitCode0)
+{
+    const Runs &runs = ShowWithKeyAt450();
+    EXPECT_TRUE(runs.Expected.Ended);
+    EXPECT_EQ(runs.Expected.ExitCode, 0);
+    EXPECT_EQ(runs.Expected.LastFrame, KeyFrame);
+    EXPECT_TRUE(runs.Machine.Ended);
+    EXPECT_EQ(runs.Machine.ExitCode, 0);
+    EXPECT_EQ(runs.Machine.LastFrame, KeyFrame);
+    EXPECT_EQ(runs.Frames.size(), runs.Expected.Pictures.size());
+}
+
+TEST(WholeShow, EveryFrameEqualsTheReference)
+{
+    const Runs &runs = ShowWithKeyAt450();
+    int reported = 0;
+    for (uint32_t n = 0; n < runs.Frames.size(); n++)
+        if (runs.Frames[n].Bytes != 0 || !runs.Frames[n].Known) {
+            ADD_FAILURE() << Describe(n, runs.Frames[n]);
+            if (++reported == 10)
+                break;
+        }
+}
+
+// A frame named by number, with what the show is doing when it begins, by hand from the cost
+// model's defaults: a frame is 14,368,000 units (1,007 a microsecond); the break vector takes
+// 10 us, mode 13h 5,000 us, a pixel store 4 us, a word store 1 us, a timer read 5 us.
+struct NamedFrame {
+    uint32_t Frame;
+    Phase Doing;
+    uint32_t Step;
+    std::optional<uint32_t> Stores; // stores of that step begun before the frame
+    const char *Shows;
+};
+
+// The title's 3,735 stores run from 5,010 us to 19,950 us. The pause reads the timer at
+// 19,950 us and then every 5 us; the 200,000th poll sees 1,193,182 clocks (one second) gone
+// and ends at 1,027,094,685 units, frame 71.48. The first clear ends at frame 73.73, the 232,800
+// interference stores run to frame 138.99 (19,400 a painting, 5.44 frames each), the second
+// clear to 141.23, and the 1,665 closing stores to 141.70; the first star step's stores follow
+// at once, well within frame 141, and its WaitRetrace returns at the start of frame 142.
+const NamedFrame NamedFrames[] = {
+    {0, Phase::Starting, 0, 0, "program start: all black"},
+    {1, Phase::Title, 5, 46, "lines 1-4 of the title and 46 pixels of line 5"},
+    {2, Phase::Pause, 1, 0, "the whole title"},
+    {35, Phase::Pause, 1, 0, "the whole title"},
+    {71, Phase::Pause, 1, 0, "the last frame of the title"},
+    {72, Phase::FirstClear, 1, 7350, "the title with rows 0-44 and 300 bytes of row 45 cleared"},
+    {73, Phase::FirstClear, 1, 21618, "all black: the clear has passed the title, into row 135"},
+    {74, Phase::Interference, 1, 972, "divisor 1 from the top, 10 rows and 2 pixels"},
+    {75, Phase::Interference, 1, 4539, "divisor 1 down to row 46"},
+    {79, Phase::Interference, 1, 18807, "divisor 1, rows 194-199 still black"},
+    {80, Phase::Interference, 2, 2974, "divisor 2 over divisor 1 down to row 30"},
+    {85, Phase::Interference, 3, 1409, "divisor 3 over divisor 2 down to row 14"},
+    {100, Phase::Interference, 5, 16115, "divisor 5 over divisor 4 down to row 166"},
+    {106, Phase::Interference, 6, 18117, "divisor 6 over divisor 5 down to row 186"},
+    {107, Phase::Interference, 7, 2284, "divisor 6 painted again from the bottom: no change"},
+    {112, Phase::Interference, 8, 719, "divisor 5 from the bottom row up over divisor 6"},
+    {128, Phase::Interference, 10, 18992, "divisor 3 up to row 4 over divisor 4"},
+    {134, Phase::Interference, 12, 1594, "divisor 1 from the bottom, 16 rows and 42 pixels"},
+    {138, Phase::Interference, 12, 15862, "divisor 1 from the bottom into row 36, over divisor 2"},
+    {139, Phase::SecondClear, 1, 115, "divisor 1 complete, its first 230 bytes cleared"},
+    {140, Phase::SecondClear, 1, 14383, "the clear down to row 89"},
+    {141, Phase::SecondClear, 1, 28651, "the clear down to row 179"},
+    {142, Phase::Starfield, 1, std::nullopt, "the closing lines and the first star step"},
+    {143, Phase::Starfield, 2, std::nullopt, "the second star step"},
+    {144, Phase::Starfield, 3, std::nullopt, "the third star step"},
+    {145, Phase::Starfield, 4, std::nullopt, "the fourth star step"},
+    {450, Phase::Starfield, 309, std::nullopt, "the last star step, seen by the key check"},
+};
+
+void PrintTo(const NamedFrame &frame, std::ostream *out)
+{
+    *out << "frame " << frame.Frame;
+}
+
+class NamedFrameTest : public testing::TestWithParam<NamedFrame> {};
+
+TEST_P(NamedFrameTest, IsWhatTheReferenceWorksOutByteForByte)
+{
+    const NamedFrame &c = GetParam();
+    const Runs &runs = ShowWithKeyAt450();
+    ASSERT_LT(c.Frame, runs.Expected.Notes.size());
+    ASSERT_LT(c.Frame, runs.Frames.size());
+    const reference::FrameNote &note = runs.Expected.Notes[c.Frame];
+    EXPECT_EQ(note.Doing, c.Doing) << c.Shows;
+    EXPECT_EQ(note.Step, c.Step) << c.Shows;
+    if (c.Stores) {
+        EXPECT_EQ(note.Stores, *c.Stores) << c.Shows;
+    }
+    const Difference &d = runs.Frames[c.Frame];
+    EXPECT_TRUE(d.Known && d.Bytes == 0) << c.Shows << ": " << Describe(c.Frame, d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Show, NamedFrameTest, testing::ValuesIn(NamedFrames));
+
+} // namespace
