@@ -62,7 +62,7 @@ const BadLine BadArguments[] = {
     {{"--out", "DIR", "--frames", "35", "--until-frame", ""}},
     {{"--out", "DIR/missing", "--frames", "35"}},
     {{"--out", "/dev/null", "--frames", "35"}}, // not a directory
-    {{"--out", "/proc", "--frames", "35"}},     // a directory where no file can be made, even by root
+    {{"--out", "/proc", "--frames", "35"}},     // no file can be made there, even by root
 };
 
 class BadArgumentsTest : public testing::TestWithParam<BadLine> {};
@@ -81,8 +81,8 @@ TEST_P(BadArgumentsTest, ExitWith2AndOneLineAndWriteNothing)
 INSTANTIATE_TEST_SUITE_P(Capture, BadArgumentsTest, testing::ValuesIn(BadArguments));
 
 // The frames of a run that a key at frame 150 ends, as the machine hands them over.
-const Args GoodRun = {"--out", "DIR", "--frames", "0,35,99-100,145,200", "--key", "150"};
-const uint32_t GoodFrames[] = {0, 35, 99, 100, 145};
+const Args GoodRun = {"--out", "DIR", "--frames", "0,35,99-100,145,150,200", "--key", "150"};
+const uint32_t GoodFrames[] = {0, 35, 99, 100, 145, 150};
 
 struct Recorded {
     Finished Run;
@@ -121,8 +121,9 @@ TEST(CaptureRun, WritesExactlyTheListedFramesReachedAndPrintsTheEnd)
     EXPECT_EQ(r.Run.Status, 0);
     EXPECT_EQ(r.Run.Out, "exit code: 0\nlast frame: 150\n");
     EXPECT_EQ(r.Run.Err, "");
-    EXPECT_EQ(r.Names, (std::vector<std::string>{"frame-00000.png", "frame-00035.png", "frame-00099.png",
-                                                 "frame-00100.png", "frame-00145.png"}));
+    EXPECT_EQ(r.Names, (std::vector<std::string>{"frame-00000.png", "frame-00035.png",
+                                                 "frame-00099.png", "frame-00100.png",
+                                                 "frame-00145.png", "frame-00150.png"}));
 }
 
 TEST(CaptureRun, EachFileIsA320x200PalettedPngOfTheFramesColourIndices)
@@ -146,7 +147,8 @@ TEST(CaptureRun, ThePaletteIsTheDefaultDacWidenedAsRound255vOver63)
         ASSERT_EQ(palette.size(), 256u);
         for (int i = 0; i < 256; i++) {
             const Dac6 &dac = DefaultPalette[i];
-            PngColour wide{int(std::lround(255.0 * dac.Red / 63)), int(std::lround(255.0 * dac.Green / 63)),
+            PngColour wide{int(std::lround(255.0 * dac.Red / 63)),
+                           int(std::lround(255.0 * dac.Green / 63)),
                            int(std::lround(255.0 * dac.Blue / 63))};
             EXPECT_EQ(palette[i], wide) << "entry " << i << " of frame " << frame;
         }
@@ -221,7 +223,7 @@ const Ending Endings[] = {
     {{"--key", "143"}, 0, 143, "a key one frame later: the second step"},
     {{"--key", "100", "--key", "100"}, 0, 142, "two keys during the interference pattern"},
     {{"--break", "300"}, 255, 300, "a break during the starfield"},
-    {{"--key", "90", "--break", "120"}, 255, 142, "a break after a key: the buffer holds the break"},
+    {{"--key", "90", "--break", "120"}, 255, 142, "a break after a key empties the buffer"},
     // At frame 0 the show has not armed its Ctrl-Break notification yet (10 us later): only the
     // 0000h keystroke is left, so the show ends normally.
     {{"--break", "0"}, 0, 142, "a break before the notification is armed"},

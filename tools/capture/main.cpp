@@ -14,7 +14,8 @@ static int Fail(int status, const std::string &message)
 
 int main(int argc, char **argv)
 {
-    capture::Parsed parsed = capture::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    capture::Parsed parsed = capture::ParseArguments(args);
     if (parsed.What == capture::Parsed::Help) {
         std::fputs(capture::Usage, stdout);
         return 0;

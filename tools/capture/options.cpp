@@ -18,8 +18,8 @@ const char Usage[] =
     "  --frames LIST     frame numbers and ranges, comma-separated, such as 35,70-75\n"
     "  --key N           a keystroke (space) at the start of frame N; repeat for more\n"
     "  --break N         a Ctrl-Break at the start of frame N\n"
-    "  --until-frame N   stop after frame N if the show has not ended by then (default: the\n"
-    "                    largest frame named by --frames, --key or --break, plus 10000)\n"
+    "  --until-frame N   stop as frame N begins if the show has not ended before (default:\n"
+    "                    the largest frame named by --frames, --key or --break, plus 10000)\n"
     "\n"
     "At the end it prints 'exit code: N' ('exit code: none' when stopped before the show\n"
     "ended) and 'last frame: N'. Exit status: 0 after a run; 2 for bad arguments, with\n"
@@ -54,7 +54,8 @@ static bool AddListItem(const std::string &list, const std::string &item,
 {
     size_t dash = item.find('-');
     std::optional<uint32_t> first = ParseNumber(item.substr(0, dash));
-    std::optional<uint32_t> last = dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
+    std::optional<uint32_t> last =
+        dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
     if (!first || !last) {
         error = "--frames: '" + item + "' in '" + list + "' is not a frame number or a range A-B";
         return false;
@@ -64,7 +65,8 @@ static bool AddListItem(const std::string &list, const std::string &item,
         return false;
     }
     if (uint64_t(*last) - *first + frames.size() >= MaxListedFrames) {
-        error = "--frames: '" + list + "' names more than " + std::to_string(MaxListedFrames) + " frames";
+        error = "--frames: '" + list + "' names more than " + std::to_string(MaxListedFrames) +
+                " frames";
         return false;
     }
     for (uint64_t frame = *first; frame <= *last; frame++)
@@ -73,7 +75,8 @@ static bool AddListItem(const std::string &list, const std::string &item,
 }
 
 // A LIST: items separated by single commas; the frames come back ascending, each once.
-static bool ParseFrameList(const std::string &list, std::vector<uint32_t> &frames, std::string &error)
+static bool ParseFrameList(const std::string &list, std::vector<uint32_t> &frames,
+                           std::string &error)
 {
     if (list.empty()) {
         error = "--frames: the LIST is empty";
@@ -123,7 +126,8 @@ static bool TakeOption(const std::string &name, const std::string &value, Option
     if (name == "--frames")
         return TakeOnce(given.Frames, name, error) && ParseFrameList(value, options.Frames, error);
     if (name == "--until-frame")
-        return TakeOnce(given.Until, name, error) && TakeNumber(name, value, options.UntilFrame, error);
+        return TakeOnce(given.Until, name, error) &&
+               TakeNumber(name, value, options.UntilFrame, error);
     if (!TakeNumber(name, value, number, error))
         return false;
     (name == "--key" ? options.KeyFrames : options.BreakFrames).push_back(number);

@@ -16,16 +16,18 @@ static int ColourCode(const char *pattern, int column)
 static void WriteLine(TimedPc &pc, const ScreenLine &line, const Glyph *&last)
 {
     for (int i = 0; line.Text[i] != 0; i++) {
-        char c = line.Text[i] >= 'a' && line.Text[i] <= 'z' ? char(line.Text[i] - 32) : line.Text[i];
-        if (const Glyph *found = FindGlyph(c))
+        char c = line.Text[i];
+        if (const Glyph *found = FindGlyph(c >= 'a' && c <= 'z' ? char(c - 32) : c))
             last = found;
         for (int r = 0; last != nullptr && r < 5; r++)
             for (int column = 0; last->Rows[r][2 * column] != 0; column++)
-                pc.Store(PixelByte(10 + 6 * i + column, line.Row + r), uint8_t(ColourCode(last->Rows[r], column)));
+                pc.Store(PixelByte(10 + 6 * i + column, line.Row + r),
+                         uint8_t(ColourCode(last->Rows[r], column)));
     }
 }
 
-static void WriteScreen(TimedPc &pc, Phase phase, std::span<const ScreenLine> lines, const Glyph *&last)
+static void WriteScreen(TimedPc &pc, Phase phase, std::span<const ScreenLine> lines,
+                        const Glyph *&last)
 {
     for (size_t n = 0; n < lines.size(); n++) {
         pc.Begin(phase, uint32_t(n + 1));

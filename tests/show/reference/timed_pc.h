@@ -26,7 +26,9 @@ inline uint16_t PixelByte(int x, int y)
 }
 
 // What the show is doing, in the order in which it does it.
-enum class Phase { Starting, Title, Pause, FirstClear, Interference, SecondClear, Closing, Starfield, Ending };
+enum class Phase {
+    Starting, Title, Pause, FirstClear, Interference, SecondClear, Closing, Starfield, Ending
+};
 
 // What the show was doing when a frame began. Step: the line being written (1..), the
 // interference painting (1..12) or the starfield step (1..); Stores: the stores begun in it.
