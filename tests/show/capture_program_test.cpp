@@ -194,6 +194,19 @@ TEST(CaptureRun, StoppedAtTheBoundSaysNoExitCode)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"frame-00140.png", "frame-00141.png"}));
 }
 
+// Black frame 0 packs into 922 bytes (768 of them the palette), the title of frame 35 into 1,900.
+TEST(CaptureRun, AFrameThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoPartFile)
+{
+    TempDir dir;
+    Finished run = RunProgram(INTRO_CAPTURE, {"--out", dir.Path(), "--frames", "0,35,36"}, 1400);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("intro-capture: " + dir.Path() + "/frame-00035.png: "))
+        << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"frame-00000.png"});
+}
+
 TEST(CaptureRun, HelpNamesTheDefaultBoundAndWritesNothing)
 {
     Finished run = Capture({"--help"});

@@ -1,6 +1,8 @@
 #include "subprocess.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +47,8 @@ static std::string ReadAll(const std::string &path)
 
 // In the child: stdin from /dev/null, stdout and stderr into the two files, then the program.
 [[noreturn]] static void Exec(const std::string &program, const std::vector<std::string> &args,
-                              const std::string &out, const std::string &err)
+                              const std::string &out, const std::string &err,
+                              unsigned maxFileBytes)
 {
     std::vector<char *> argv{const_cast<char *>(program.c_str())};
     for (const std::string &arg : args)
@@ -54,17 +57,23 @@ static std::string ReadAll(const std::string &path)
     dup2(open("/dev/null", O_RDONLY), 0);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    if (maxFileBytes > 0) {
+        signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        rlimit limit{maxFileBytes, maxFileBytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
 }
 
-Finished RunProgram(const std::string &program, const std::vector<std::string> &args)
+Finished RunProgram(const std::string &program, const std::vector<std::string> &args,
+                    unsigned maxFileBytes)
 {
     TempDir streams;
     std::string out = streams.Path() + "/stdout", err = streams.Path() + "/stderr";
     pid_t child = fork();
     if (child == 0)
-        Exec(program, args, out, err);
+        Exec(program, args, out, err, maxFileBytes);
     Finished finished;
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)

@@ -11,8 +11,10 @@ struct Finished {
     std::string Err; // all it wrote on stderr
 };
 
-// Run program with these arguments (no shell), stdin empty, and wait for it.
-Finished RunProgram(const std::string &program, const std::vector<std::string> &args);
+// Run program with these arguments (no shell), stdin empty, and wait for it. With
+// maxFileBytes > 0 no file it writes may grow beyond that: such a write fails with EFBIG.
+Finished RunProgram(const std::string &program, const std::vector<std::string> &args,
+                    unsigned maxFileBytes = 0);
 
 // A fresh empty directory under the test's temporary directory, removed with all it holds.
 class TempDir {
