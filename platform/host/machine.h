@@ -32,6 +32,12 @@ constexpr Time FrameStart(uint64_t n) { return n * FrameUnits; }
 // What each PC service costs in virtual time. A window load or store stands for the work of a
 // 386 pixel routine around it: at 4 us each the 232,800 stores of the interference pattern take
 // about 0.93 s, as on a 386 of its day, and a starfield step (at most 620 accesses) about 2.5 ms.
+//
+// With these defaults the show's phases fall on these frames (frame n starts at n / 70.086 s):
+//   title complete        at 19.95 ms (frame 1.40): frame 2 is the first whole title
+//   pause ends            at frame 71.48: frame 71 is the last title frame, 72 shows the clear
+//   interference          from frame 73.73 to 138.99, 5.44 frames a painting; first seen in 74
+//   first starfield step  drawn within frame 141, shown in frame 142; step n in frame 141 + n
 struct Costs {
     Time VideoLoad = Microseconds(4);
     Time VideoStore = Microseconds(4);
