@@ -24,25 +24,37 @@ struct Screen {
     SDL_Texture *Texture = nullptr;
 };
 
-static Screen Shown;                         // all null while the PC is not in mode 13h
-static uint32_t Colours[256];                // the default palette as XRGB8888
+static Screen Shown;           // all null while the PC is not in mode 13h
+static uint32_t Colours[256];  // the default palette as XRGB8888
 static uint8_t ShownPicture[host::VisiblePixels];
-static bool Stale;                           // the window needs drawing even if the picture did not change
+static bool Stale;             // the window needs drawing even if the picture is unchanged
 static Pacer Pace;
 static WindowEnd Ending = WindowEnd::None;
 static volatile sig_atomic_t InterruptPending;
 
+// The one line said where there is no window, with SDL's reason.
 static void ReportNoWindow()
 {
     std::fprintf(stderr, "intro: cannot open a window: %s\n", SDL_GetError());
 }
 
+// Each colour index as the VGA DAC shows it, its 6-bit values widened to 8 bits.
 static void LoadColours()
 {
     for (int i = 0; i < 256; i++) {
         Rgb8 c = Widen(DefaultPalette[i]);
         Colours[i] = uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
     }
+}
+
+// True when SDL fell back by itself to a video driver that shows nothing, for want of a display.
+static bool FellBackToNoScreen()
+{
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0))
+        return false;
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
 bool StartVideo()
@@ -52,10 +64,18 @@ bool StartVideo()
         ReportNoWindow();
         return false;
     }
+    if (FellBackToNoScreen()) {
+        SDL_SetError("no display (SDL has only its \"%s\" video driver)",
+                     SDL_GetCurrentVideoDriver());
+        ReportNoWindow();
+        SDL_Quit();
+        return false;
+    }
     LoadColours();
     return true;
 }
 
+// Destroy whatever of the window is open; the PC is back in text mode.
 static void CloseWindow()
 {
     if (Shown.Texture != nullptr)
@@ -73,6 +93,7 @@ void StopVideo()
     SDL_Quit();
 }
 
+// SIGINT's handler: only notes it; the next frame types the Ctrl-Break.
 static void NoteInterrupt(int) { InterruptPending = 1; }
 
 void CatchTerminalInterrupt()
@@ -85,7 +106,7 @@ void CatchTerminalInterrupt()
 }
 
 // True for an OpenGL renderer whose GL draws on the CPU (Mesa's llvmpipe under Xvfb, say):
-// SDL's own software renderer does the same work for a fifth of the CPU time.
+// SDL's own software renderer does the same work for a seventh of the CPU time.
 static bool DrawsGlOnCpu(SDL_Renderer *renderer)
 {
     SDL_RendererInfo info;
@@ -155,6 +176,7 @@ void WindowFront::VideoMode(uint8_t mode)
     }
 }
 
+// Alt+Enter: between the window and the desktop's full screen.
 static void ToggleFullscreen()
 {
     bool full = (SDL_GetWindowFlags(Shown.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -162,6 +184,7 @@ static void ToggleFullscreen()
     Stale = true;
 }
 
+// A key-down: a keystroke into the BIOS buffer, a Ctrl-Break, or the window's own business.
 static void TakeKey(const SDL_KeyboardEvent &event)
 {
     KeyAction action = ActOnKeyDown(event.keysym, event.repeat != 0);
@@ -181,6 +204,7 @@ static void TakeKey(const SDL_KeyboardEvent &event)
     }
 }
 
+// Closing ends the run; anything that may have spoiled the picture has it drawn again.
 static void TakeWindowEvent(const SDL_WindowEvent &event)
 {
     switch (event.event) {
@@ -195,6 +219,7 @@ static void TakeWindowEvent(const SDL_WindowEvent &event)
     }
 }
 
+// Every event SDL has queued since the last frame.
 static void TakeEvents()
 {
     SDL_Event event;
