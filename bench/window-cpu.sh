@@ -30,7 +30,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 grep -q '^[0-9]' "$work/display" || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 # intro under a shell of its own, whose `times` gives the CPU time of the whole run once it ends.
 (

@@ -38,7 +38,8 @@ start_xvfb() {
     xvfb_pid=$!
     for _ in $(seq 100); do
         if grep -q '^[0-9]' "$work/display" 2>/dev/null; then
-            export DISPLAY=":$(head -1 "$work/display")"
+            DISPLAY=":$(head -1 "$work/display")"
+            export DISPLAY
             return
         fi
         kill -0 "$xvfb_pid" 2>/dev/null || break
