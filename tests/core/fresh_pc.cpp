@@ -1,0 +1,37 @@
+#include "fresh_pc.h"
+
+#include <cstring>
+
+#include "driver/intro.h"
+#include "effects/random.h"
+#include "text/writer.h"
+
+void FreshPc(const host::Costs &costs)
+{
+    host::Reset(costs);
+    for (ShortString &row : GlyphRows)
+        row = ShortString::From("");
+    CurrentChar = ShortString::From("");
+    PenX = 0;
+    PenY = 0;
+    RandomState = 0;
+    BreakPending = false;
+}
+
+void FillWindow(uint8_t value)
+{
+    std::memset(host::Pc.VideoRam, value, sizeof host::Pc.VideoRam);
+}
+
+int CountNot(uint8_t value)
+{
+    int count = 0;
+    for (uint8_t byte : host::Pc.VideoRam)
+        count += byte != value;
+    return count;
+}
+
+std::string Text(const ShortString &s)
+{
+    return std::string(s.Chars, s.Length);
+}

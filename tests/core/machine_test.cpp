@@ -1,0 +1,156 @@
+// The virtual PC itself: its keyboard buffer, Ctrl-Break, frame times and retrace bit.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fresh_pc.h"
+#include "platform/pc.h"
+
+namespace {
+
+using host::FrameStart;
+using host::Pc;
+
+TEST(Keyboard, HoldsFifteenKeystrokesAndDropsTheSixteenth)
+{
+    host::Reset();
+    for (int i = 0; i < 15; i++)
+        EXPECT_TRUE(Pc.Type(uint16_t(0x1E61 + i))) << "keystroke " << i + 1;
+    EXPECT_FALSE(Pc.Type(0x3920));
+    EXPECT_EQ(Pc.KeyCount, 15);
+    for (int i = 0; i < 15; i++)
+        EXPECT_EQ(Pc.Keys[i], 0x1E61 + i);
+}
+
+TEST(Keyboard, ReadKeyGivesTheOldestAndKeyWaitingLeavesIt)
+{
+    host::Reset();
+    Pc.Type(0x3920);
+    Pc.Type(0x1C0D);
+    EXPECT_TRUE(PcKeyWaiting());
+    EXPECT_TRUE(PcKeyWaiting());
+    EXPECT_EQ(Pc.KeyCount, 2);
+    EXPECT_EQ(PcReadKey(), 0x3920);
+    EXPECT_EQ(PcReadKey(), 0x1C0D);
+    EXPECT_FALSE(PcKeyWaiting());
+    EXPECT_EQ(Pc.KeyCount, 0);
+}
+
+TEST(Keyboard, CtrlBreakEmptiesTheBufferStores0000AndSetsTheArmedFlag)
+{
+    host::Reset();
+    for (int i = 0; i < 15; i++)
+        Pc.Type(0x3920);
+    volatile bool flag = false;
+    PcArmBreak(&flag);
+    Pc.CtrlBreak();
+    EXPECT_TRUE(flag);
+    ASSERT_EQ(Pc.KeyCount, 1);
+    EXPECT_EQ(Pc.Keys[0], 0x0000);
+    EXPECT_TRUE(PcKeyWaiting());
+}
+
+TEST(Keyboard, CtrlBreakWhileDisarmedSetsNoFlag)
+{
+    host::Reset();
+    volatile bool flag = false;
+    PcArmBreak(&flag);
+    PcDisarmBreak();
+    Pc.Type(0x3920);
+    Pc.CtrlBreak();
+    EXPECT_FALSE(flag);
+    ASSERT_EQ(Pc.KeyCount, 1);
+    EXPECT_EQ(Pc.Keys[0], 0x0000);
+}
+
+struct FrameCase {
+    uint64_t Frame;
+    host::Time Start; // n frames of 800 x 449 dots at 25.175 MHz, worked out by hand
+};
+
+// A unit is 1/1,007,000,000 s, so a dot of 25.175 MHz is 40 units and a frame 14,368,000.
+// Frame 70 starts at 70 * 1796 / 125875 s = 1,005,760,000 units; frame 125,875 at 1796 s.
+const FrameCase FrameCases[] = {
+    {0, 0},
+    {1, 14'368'000},
+    {70, 1'005'760'000},
+    {71, 1'020'128'000},
+    {125875, 1'808'572'000'000},
+};
+
+TEST(Frames, StartAtWholeMultiplesOf800By449Dots)
+{
+    for (const FrameCase &c : FrameCases)
+        EXPECT_EQ(FrameStart(c.Frame), c.Start) << "frame " << c.Frame;
+}
+
+// Records the time at which each frame is handed over.
+class Clock : public host::Front {
+  public:
+    std::vector<host::Time> HandedAt;
+    void Frame(uint32_t number, const uint8_t *) override
+    {
+        EXPECT_EQ(number, HandedAt.size());
+        HandedAt.push_back(Pc.Now);
+    }
+};
+
+TEST(Frames, AreHandedOverAsTimeReachesTheirStart)
+{
+    host::Reset();
+    Clock clock;
+    Pc.Watcher = &clock;
+    Pc.Spend(0);
+    Pc.Spend(14'368'000 - 1);
+    EXPECT_EQ(clock.HandedAt.size(), 1u);
+    Pc.Spend(1);
+    ASSERT_EQ(clock.HandedAt.size(), 2u);
+    EXPECT_EQ(clock.HandedAt[1], 14'368'000u);
+    Pc.Spend(3 * 14'368'000 + 5); // frames 2, 3 and 4 at once
+    Pc.Watcher = nullptr;
+    EXPECT_EQ(clock.HandedAt.size(), 5u);
+}
+
+struct RetraceBitCase {
+    host::Time At;
+    uint8_t Status;
+};
+
+// Two scan lines of 800 dots, 64,000 units, from the start of every frame.
+const RetraceBitCase RetraceBitCases[] = {
+    {0, 0x08},
+    {63'999, 0x08},
+    {64'000, 0x00},
+    {7'000'000, 0x00},
+    {14'368'000 - 1, 0x00},
+    {14'368'000, 0x08},
+    {1'005'760'000 + 63'999, 0x08},
+    {1'005'760'000 + 64'000, 0x00},
+    {1'005'760'000 - 1, 0x00},
+};
+
+TEST(Frames, RetraceBitIsSetForTwoScanLinesAtEachFrameStart)
+{
+    for (const RetraceBitCase &c : RetraceBitCases) {
+        host::Reset();
+        Pc.Now = c.At;
+        EXPECT_EQ(PcReadInputStatus(), c.Status) << "at " << c.At;
+    }
+}
+
+TEST(Machine, ResetPowersOnInTextModeWithAZeroWindowAtTime0)
+{
+    Pc.Now = 12345;
+    Pc.Mode = 0x13;
+    Pc.Type(0x3920);
+    Pc.VideoRam[65535] = 1;
+    Pc.Console = "x";
+    host::Reset();
+    EXPECT_EQ(Pc.Now, 0u);
+    EXPECT_EQ(Pc.Mode, 0x03);
+    EXPECT_EQ(Pc.KeyCount, 0);
+    EXPECT_EQ(Pc.Console, "");
+    EXPECT_EQ(CountNot(0), 0);
+}
+
+} // namespace
