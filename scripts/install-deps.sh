@@ -1,7 +1,7 @@
 #!/bin/sh
 # Install with apt-get whatever of the build's Debian 12 packages is missing.
 set -e
-packages="build-essential binutils cmake g++ clang lld pkg-config libsdl2-dev libpng-dev
+packages="build-essential binutils cmake g++ clang lld pkg-config libsdl2-dev libx11-dev libpng-dev
   libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox"
 missing=""
 for p in $packages; do
