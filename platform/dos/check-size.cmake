@@ -1,0 +1,9 @@
+# Copy IMAGE to OUTPUT if it is at most MAX_BYTES long; fail otherwise, leaving no OUTPUT.
+file(SIZE ${IMAGE} bytes)
+get_filename_component(name ${OUTPUT} NAME)
+if(bytes GREATER MAX_BYTES)
+  file(REMOVE ${OUTPUT})
+  message(FATAL_ERROR "${name} would be ${bytes} bytes, more than its ${MAX_BYTES}")
+endif()
+file(COPY_FILE ${IMAGE} ${OUTPUT})
+message(STATUS "${name}: ${bytes} bytes of ${MAX_BYTES}")

@@ -1,0 +1,42 @@
+#!/bin/sh
+# What the bytes of a DOS program go to, from its linker map: per object file, the code,
+# constants (strings, tables) and initialised data that are in the file, and the BSS after it.
+[ -f "$1" ] || { echo "usage: $0 program.map" >&2; exit 2; }
+printf "%-28s %6s %6s %6s %6s\n" object code const data bss
+awk '
+function hex(text,    i, n, c) {
+    n = 0
+    text = tolower(substr(text, 3))
+    for (i = 1; i <= length(text); i++) {
+        c = index("0123456789abcdef", substr(text, i, 1)) - 1
+        n = n * 16 + c
+    }
+    return n
+}
+function add(section, size, object,    kind) {
+    if (size == 0) return
+    if (section ~ /^\.text/) kind = "code"
+    else if (section ~ /^\.rodata/) kind = "const"
+    else if (section ~ /^\.data/) kind = "data"
+    else if (section ~ /^\.bss/ || section == "COMMON") kind = "bss"
+    else return
+    sub(/.*\//, "", object)
+    sub(/\.(cpp|S)\.o$/, "", object)
+    bytes[object, kind] += size
+    total[kind] += size
+    objects[object] = 1
+}
+/^\/DISCARD\// { done = 1 }
+done { next }
+/^ \*fill\*/ { total["padding"] += hex($3); next }
+/^ \.[a-z]/ && NF == 4 { add($1, hex($3), $4); next }
+/^ \.[a-z]/ && NF == 1 { pending = $1; next }
+pending != "" && NF == 3 && $1 ~ /^0x/ { add(pending, hex($2), $3) }
+{ pending = "" }
+END {
+    for (o in objects)
+        printf "%-28s %6d %6d %6d %6d\n", o, bytes[o, "code"], bytes[o, "const"], bytes[o, "data"], bytes[o, "bss"] | "sort"
+    close("sort")
+    printf "%-28s %6d %6d %6d %6d\n", "total", total["code"], total["const"], total["data"], total["bss"]
+    printf "in the file: %d bytes, %d of them padding\n", total["code"] + total["const"] + total["data"] + total["padding"], total["padding"]
+}' "$1"
