@@ -1,0 +1,208 @@
+// INTRO.COM in DOSBox, run by PROBE.COM: how it ends after keystrokes and Ctrl-Breaks, what it
+// leaves behind, how long its pause lasts, also across midnight, and the timer under it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "dosbox_session.h"
+#include "probe_report.h"
+
+namespace {
+
+// INTRO.COM under PROBE.COM with these arguments, at the cycles of dosbox.conf.
+struct ProbeRun {
+    DosboxOutcome Dosbox;
+    std::optional<ProbeReport> Report;
+};
+
+ProbeRun RunProbe(const std::string &arguments, std::vector<std::string> keys = {})
+{
+    DosboxRun run;
+    run.Files = {INTRO_COM, PROBE_COM, TIMECHK_COM};
+    run.Command = "PROBE.COM " + arguments;
+    run.Keys = std::move(keys);
+    ProbeRun result{RunInDosbox(run), std::nullopt};
+    if (auto text = result.Dosbox.File("REPORT.TXT"))
+        result.Report = ParseProbeReport(*text);
+    return result;
+}
+
+// DOSBox ran, ended by itself, and the probe wrote its report.
+void ExpectRan(const ProbeRun &run)
+{
+    ASSERT_EQ(run.Dosbox.Failure, "");
+    ASSERT_TRUE(run.Dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(run.Report.has_value()) << "no REPORT.TXT, or one that does not parse";
+    ASSERT_EQ(run.Report->RunError, 0) << "DOS could not run INTRO.COM";
+}
+
+// The pause holds the finished title for 1000 ms: 18.2 ticks of 54.9 ms, so 18 or 19 of the
+// probe's samples at the ticks see it.
+void ExpectPauseOfOneSecond(const ProbeReport &report)
+{
+    ASSERT_TRUE(report.Phases.count("pause")) << "the finished title was never seen";
+    int ticks = report.Phases.at("pause").Count();
+    EXPECT_GE(ticks, 18);
+    EXPECT_LE(ticks, 19);
+}
+
+struct KeyCase {
+    const char *Name;
+    std::string Arguments;          // for the probe: the keystrokes it queues before the run
+    std::vector<std::string> Typed; // keys typed into the window once the run has begun
+    std::vector<uint16_t> Expected; // the keyboard buffer afterwards (scan code << 8 | ASCII)
+};
+
+void PrintTo(const KeyCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class KeyEnds : public testing::TestWithParam<KeyCase> {};
+
+// The keystroke ends the show with exit code 0 and is left for whoever reads the keyboard next;
+// text mode 03h is back with an empty screen, INT 1Bh as it was.
+TEST_P(KeyEnds, WithExitCode0TheKeysKeptAndTheBreakVectorGivenBack)
+{
+    const KeyCase &c = GetParam();
+    ProbeRun run = RunProbe(c.Arguments, c.Typed);
+    ExpectRan(run);
+    EXPECT_EQ(run.Dosbox.ExitCode, 0) << "the batch file's errorlevel";
+    const ProbeReport &report = *run.Report;
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
+    EXPECT_EQ(report.Mode, 0x03);
+    EXPECT_EQ(report.Keys, c.Expected);
+    EXPECT_TRUE(report.BreakVectorKept);
+    EXPECT_TRUE(report.Text.empty()) << "row " << report.Text.begin()->first << ": "
+                                     << report.Text.begin()->second;
+    EXPECT_EQ(report.CursorRow, 0);
+    EXPECT_EQ(report.CursorColumn, 0);
+    ExpectPauseOfOneSecond(report);
+    EXPECT_TRUE(report.Phases.count("interference")) << "the interference pattern was never seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IntroInDosbox, KeyEnds,
+    testing::Values(KeyCase{"QueuedSpace", "K 3920", {}, {0x3920}},
+                    KeyCase{"CtrlCIsAnOrdinaryKey", "K 2E03", {}, {0x2E03}},
+                    KeyCase{"ThreeQueuedKeysInOrder", "K 3920 K 1C0D K 011B", {},
+                            {0x3920, 0x1C0D, 0x011B}},
+                    KeyCase{"TypedSpace", "", {"space"}, {0x3920}}),
+    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.Name); });
+
+struct BreakCase {
+    const char *Name;
+    std::string Arguments; // for the probe: keystrokes and the ticks of the breaks
+    const char *Phase;     // what the screen showed at the first break
+    size_t Breaks;
+};
+
+void PrintTo(const BreakCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class CtrlBreakEnds : public testing::TestWithParam<BreakCase> {};
+
+// Whenever it comes, a Ctrl-Break lets the show go on to the starfield's next key check, then
+// the show ends with exit code 255, "^C" and CR LF on the fresh text screen, an empty buffer.
+TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
+{
+    const BreakCase &c = GetParam();
+    ProbeRun run = RunProbe(c.Arguments);
+    ExpectRan(run);
+    EXPECT_EQ(run.Dosbox.ExitCode, 255) << "the batch file's errorlevel";
+    const ProbeReport &report = *run.Report;
+    ASSERT_EQ(report.Breaks.size(), c.Breaks);
+    EXPECT_EQ(report.Breaks[0].second, c.Phase) << "at tick " << report.Breaks[0].first;
+    EXPECT_EQ(report.ExitCode, 255);
+    EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch, not by DOS's Ctrl-C";
+    EXPECT_EQ(report.Mode, 0x03);
+    EXPECT_EQ(report.Keys, std::vector<uint16_t>{});
+    EXPECT_TRUE(report.BreakVectorKept);
+    EXPECT_EQ(report.Text, (std::map<int, std::string>{{0, "^C"}}));
+    EXPECT_EQ(report.CursorRow, 1);
+    EXPECT_EQ(report.CursorColumn, 0);
+    ExpectPauseOfOneSecond(report);
+}
+
+// At dosbox.conf's cycles the title is complete by tick 6, the pause ends at tick 24 or so,
+// the interference pattern plays until about tick 41 and the starfield follows.
+INSTANTIATE_TEST_SUITE_P(
+    IntroInDosbox, CtrlBreakEnds,
+    testing::Values(BreakCase{"DuringThePause", "K 3920 B 12", "pause", 1},
+                    BreakCase{"DuringTheInterference", "B 32", "interference", 1},
+                    BreakCase{"DuringTheStarfield", "B 60", "closing", 1},
+                    BreakCase{"TwiceActsAsOnce", "B 10 B 30", "pause", 2}),
+    [](const testing::TestParamInfo<BreakCase> &info) { return std::string(info.param.Name); });
+
+class Midnight : public testing::TestWithParam<int> {};
+
+// The tick count wraps from 1800AFh to 0 during the pause: the pause still lasts 1000 ms.
+TEST_P(Midnight, DuringThePauseLeavesItOneSecondLong)
+{
+    ProbeRun run = RunProbe("K 3920 M " + std::to_string(GetParam()));
+    ExpectRan(run);
+    const ProbeReport &report = *run.Report;
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Midnights, 1);
+    ExpectPauseOfOneSecond(report);
+    ASSERT_TRUE(report.Phases.count("pause"));
+    EXPECT_LT(report.Phases.at("pause").First, GetParam()) << "midnight came before the pause";
+    EXPECT_GE(report.Phases.at("pause").Last, GetParam()) << "midnight came after the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(8, 15, 23));
+
+struct TimerFindings {
+    int Backwards = -1, LargestStep = -1;
+    long Clocks = -1, BiosTicks = -1;
+};
+
+// TIMECHK.TXT: "name value" lines.
+TimerFindings ReadTimerFindings(const std::string &text)
+{
+    TimerFindings found;
+    std::istringstream in(text);
+    std::string key, value;
+    while (in >> key >> value) {
+        if (key == "backwards")
+            found.Backwards = std::stoi(value);
+        else if (key == "largeststep")
+            found.LargestStep = std::stoi(value);
+        else if (key == "clocks")
+            found.Clocks = std::stol(value);
+        else if (key == "biosticks")
+            found.BiosTicks = std::stol(value);
+    }
+    return found;
+}
+
+class TimerClocks : public testing::TestWithParam<std::string> {};
+
+// PcTimerClocks read as fast as it goes for 40 ticks: never backwards, never a jump of half a
+// tick or more, and 65,536 clocks per BIOS tick.
+TEST_P(TimerClocks, RunOnEvenAndAgreeWithTheBiosTickCount)
+{
+    ProbeRun run = RunProbe("X TIMECHK.COM " + GetParam());
+    ExpectRan(run);
+    EXPECT_EQ(run.Report->ExitCode, 0);
+    auto text = run.Dosbox.File("TIMECHK.TXT");
+    ASSERT_TRUE(text.has_value());
+    TimerFindings found = ReadTimerFindings(*text);
+    EXPECT_EQ(found.Backwards, 0) << *text;
+    EXPECT_GE(found.LargestStep, 0) << *text;
+    EXPECT_LT(found.LargestStep, 32768) << *text;
+    EXPECT_GE(found.Clocks, 40 * 65536L) << *text;
+    EXPECT_LE(std::labs(found.Clocks - found.BiosTicks * 65536L), 65536L) << *text;
+}
+
+// Without and with a midnight in the middle of the 40 ticks.
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, TimerClocks, testing::Values("", "M 20"),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             return std::string(info.param.empty() ? "Plain" : "AcrossMidnight");
+                         });
+
+} // namespace

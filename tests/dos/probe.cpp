@@ -1,0 +1,145 @@
+// PROBE.COM: runs a program (INTRO.COM unless told otherwise) in DOSBox the way a test needs it,
+// and writes what it found afterwards to REPORT.TXT; its exit code is the program's.
+//
+// Command tail, any of:   K hhhh   queue this keystroke (INT 16h AH=05h) before the run
+//                         B n      a Ctrl-Break, as the PC BIOS makes it, at tick n of the run
+//                         M n      midnight n ticks into the run (the tick count wraps)
+//                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
+//                         X name   run this program instead
+// STARTED.TXT is written just before the run. The report: the exit code, the video mode, the
+// cursor, the text screen, the keyboard buffer, whether INT 1Bh holds its earlier vector, and
+// at which ticks of the run the show's phases were on the screen (sampled at every tick).
+#include "../../platform/pc.h"
+#include "dos_calls.h"
+#include "ports.h"
+#include "probe_state.h"
+
+extern "C" void TickHandler();
+
+enum : uint8_t { TimerVector = 0x08, BreakVector = 0x1B };
+
+static Options Parse(const char *tail)
+{
+    Options options;
+    for (SkipSpaces(tail); *tail != 0; SkipSpaces(tail)) {
+        char what = char(*tail++ | 0x20);
+        SkipSpaces(tail);
+        if (what == 'k' && options.KeyCount < MaxKeys)
+            options.Keys[options.KeyCount++] = uint16_t(ParseHex(tail));
+        else if (what == 'b' && options.BreakCount < MaxBreaks)
+            options.BreakTicks[options.BreakCount++] = uint16_t(ParseDecimal(tail));
+        else if (what == 'm')
+            options.MidnightTick = uint16_t(ParseDecimal(tail));
+        else if (what == 'p')
+            options.Palette = true;
+        else if (what == 'x')
+            ParseName(tail, options.Program);
+    }
+    return options;
+}
+
+static void QueueKeys(const Options &options, ReportText &report)
+{
+    report.Add("queued");
+    for (int i = 0; i < options.KeyCount; i++) {
+        uint16_t ax = 0x0500; // AL = 0 when stored, 1 when the buffer was full
+        asm volatile("int $0x16" : "+a"(ax) : "c"(options.Keys[i]) : "cc", "memory");
+        report.Add(' ').Add(uint8_t(ax) == 0 ? "ok" : "full");
+    }
+    report.EndLine();
+}
+
+static void ReportPalette(ReportText &report)
+{
+    static uint8_t dac[768];
+    PcSetVideoMode(0x13);
+    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+                 : : "a"(uint16_t(0x1017)), "b"(uint16_t(0)), "c"(uint16_t(256)),
+                     "d"(uint16_t(uintptr_t(dac)))
+                 : "si", "di", "cc", "memory");
+    PcSetVideoMode(0x03);
+    report.Add("palette");
+    for (int i = 0; i < 768; i++)
+        report.Add(i % 3 == 0 ? " " : "").Hex(dac[i], 2);
+    report.EndLine();
+}
+
+static void ReportScreen(ReportText &report)
+{
+    uint8_t mode = PeekByte(0x40, 0x49);
+    uint16_t dx;
+    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp" : "=d"(dx)
+                 : "a"(uint16_t(0x0300)), "b"(uint16_t(0)) : "cx", "si", "di", "cc");
+    report.Add("mode ").Hex(mode, 2).EndLine();
+    report.Add("cursor ").Decimal(dx >> 8).Add(' ').Decimal(dx & 0xFF).EndLine();
+    for (int row = 0; row < 25; row++) {
+        int end = 80;
+        while (end > 0 && PeekByte(0xB800, uint16_t((row * 80 + end - 1) * 2)) == ' ')
+            end--;
+        if (end == 0)
+            continue;
+        report.Add("text ").Decimal(row).Add(" \"");
+        for (int column = 0; column < end; column++)
+            report.Add(char(PeekByte(0xB800, uint16_t((row * 80 + column) * 2))));
+        report.Add('"').EndLine();
+    }
+}
+
+static void ReportKeyboard(ReportText &report)
+{
+    // The BIOS ring: head and tail at 0040:001Ah/1Ch, its bounds at 0040:0080h/82h.
+    uint16_t head = LowMemoryWord(0x41A), tail = LowMemoryWord(0x41C);
+    uint16_t start = LowMemoryWord(0x480), end = LowMemoryWord(0x482);
+    report.Add("keys");
+    for (uint16_t at = head; at != tail; at = uint16_t(at + 2 == end ? start : at + 2))
+        report.Add(' ').Hex(LowMemoryWord(uint16_t(0x400 + at)), 4);
+    report.EndLine();
+}
+
+static void ReportPhases(ReportText &report)
+{
+    report.Add("ticks ").Decimal(Run.Ticks).EndLine();
+    for (int p = 0; p < PhaseCount; p++) {
+        const PhaseSpan &span = Run.Phases[p];
+        report.Add("phase ").Add(PhaseNames[p]);
+        if (span.Seen)
+            report.Add(' ').Decimal(span.First).Add(' ').Decimal(span.Last);
+        report.EndLine();
+    }
+    for (int i = 0; i < Run.BreaksMade; i++)
+        report.Add("break ").Decimal(Run.Breaks[i].Tick).Add(' ').Add(PhaseNames[Run.Breaks[i].Seen])
+            .EndLine();
+    report.Add("midnights ").Decimal(Run.Midnights).EndLine();
+}
+
+static ReportText Report;
+
+extern "C" [[noreturn]] void DosMain()
+{
+    Run.Given = Parse(CommandTail());
+    KeepOwnSegmentOnly();
+    if (Run.Given.Palette)
+        ReportPalette(Report);
+    FarPointer breakBefore = GetVector(BreakVector);
+    QueueKeys(Run.Given, Report);
+    FarPointer oldTimer = GetVector(TimerVector);
+    OldTickVector[0] = oldTimer.Offset;
+    OldTickVector[1] = oldTimer.Segment;
+    SetVector(TimerVector, TickHandler);
+    if (Run.Given.MidnightTick != 0)
+        SetMidnightIn(Run.Given.MidnightTick);
+    WriteFile("STARTED.TXT", "", 0);
+    Run.Active = true;
+    uint16_t error = RunProgram(Run.Given.Program);
+    Run.Active = false;
+    SetVector(TimerVector, oldTimer);
+    uint16_t status = LastExitStatus();
+    Report.Add("run ").Add(Run.Given.Program).Add(' ').Decimal(error).EndLine();
+    Report.Add("exit ").Decimal(status & 0xFF).Add(' ').Decimal(status >> 8).EndLine();
+    ReportScreen(Report);
+    ReportKeyboard(Report);
+    Report.Add("int1b ").Add(GetVector(BreakVector) == breakBefore ? "kept" : "changed").EndLine();
+    ReportPhases(Report);
+    WriteFile("REPORT.TXT", Report.Data(), Report.Length());
+    PcExit(error != 0 ? 254 : uint8_t(status));
+}

@@ -1,0 +1,82 @@
+#include "probe_report.h"
+
+#include <sstream>
+
+static std::array<int, 3> ParseColour(const std::string &hex)
+{
+    std::array<int, 3> colour{};
+    for (int i = 0; i < 3; i++)
+        colour[i] = std::stoi(hex.substr(2 * i, 2), nullptr, 16);
+    return colour;
+}
+
+static bool ParseText(std::istringstream &in, ProbeReport &report)
+{
+    int row;
+    in >> row;
+    std::string rest;
+    std::getline(in, rest);
+    size_t open = rest.find('"'), close = rest.rfind('"');
+    if (open == std::string::npos || close <= open)
+        return false;
+    report.Text[row] = rest.substr(open + 1, close - open - 1);
+    return true;
+}
+
+static bool ParseLine(const std::string &line, ProbeReport &report)
+{
+    std::istringstream in(line);
+    std::string key, word;
+    in >> key;
+    if (key == "queued")
+        while (in >> word)
+            report.Queued.push_back(word);
+    else if (key == "run")
+        in >> word >> report.RunError;
+    else if (key == "exit")
+        in >> report.ExitCode >> report.Termination;
+    else if (key == "mode")
+        in >> std::hex >> report.Mode;
+    else if (key == "cursor")
+        in >> report.CursorRow >> report.CursorColumn;
+    else if (key == "text")
+        return ParseText(in, report);
+    else if (key == "keys")
+        while (in >> word)
+            report.Keys.push_back(uint16_t(std::stoul(word, nullptr, 16)));
+    else if (key == "int1b")
+        report.BreakVectorKept = (in >> word, word == "kept");
+    else if (key == "ticks")
+        in >> report.Ticks;
+    else if (key == "phase") {
+        PhaseTicks ticks;
+        if (in >> word >> ticks.First >> ticks.Last)
+            report.Phases[word] = ticks;
+        return true;
+    } else if (key == "break") {
+        int tick;
+        in >> tick >> word;
+        report.Breaks.push_back({tick, word});
+    } else if (key == "midnights")
+        in >> report.Midnights;
+    else if (key == "palette")
+        while (in >> word)
+            report.Palette.push_back(ParseColour(word));
+    else
+        return false;
+    return !in.bad();
+}
+
+std::optional<ProbeReport> ParseProbeReport(const std::string &text)
+{
+    ProbeReport report;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && !ParseLine(line, report))
+            return std::nullopt;
+    }
+    return report;
+}

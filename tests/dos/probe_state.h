@@ -1,0 +1,67 @@
+// PROBE.COM's options and what its INT 8 hook sees of a run.
+#ifndef TESTS_DOS_PROBE_STATE_H
+#define TESTS_DOS_PROBE_STATE_H
+
+#include <stdint.h>
+
+enum { MaxKeys = 16, MaxBreaks = 4 };
+
+struct Options {
+    uint16_t Keys[MaxKeys];
+    int KeyCount = 0;
+    uint16_t BreakTicks[MaxBreaks];
+    int BreakCount = 0;
+    uint16_t MidnightTick = 0; // 0: none
+    bool Palette = false;
+    char Program[13] = "INTRO.COM";
+};
+
+// What the screen shows at a tick, the later phases first: each is told by one pixel of it.
+enum Phase : uint8_t {
+    PhaseText,         // not mode 13h
+    PhaseGraphics,     // mode 13h, nothing else yet
+    PhaseTitle,        // the title being written
+    PhasePause,        // the title complete
+    PhaseInterference, // the interference pattern
+    PhaseClosing,      // the closing text, with the starfield
+    PhaseCount
+};
+extern const char *const PhaseNames[PhaseCount];
+
+// The ticks of the run at which a phase was on the screen: the first and the last.
+struct PhaseSpan {
+    bool Seen;
+    uint16_t First, Last;
+};
+
+struct BreakMade {
+    uint16_t Tick;
+    Phase Seen;
+};
+
+struct ProbeRun {
+    Options Given;
+    volatile bool Active;  // the program runs: OnTick counts and samples
+    uint16_t Ticks;        // ticks since it started
+    PhaseSpan Phases[PhaseCount];
+    BreakMade Breaks[MaxBreaks];
+    int BreaksMade;
+    uint16_t Midnights;    // times the hook wrapped the tick count
+};
+extern ProbeRun Run;
+
+// The BIOS's INT 8, called by TickHandler before OnTick.
+extern "C" uint16_t OldTickVector[2];
+
+// At every timer tick, after the BIOS's own INT 8 (TickHandler).
+extern "C" void OnTick();
+
+// Set the tick count so that the BIOS reaches midnight ticks from now.
+void SetMidnightIn(uint16_t ticks);
+
+// Parse a decimal number at *text, moving past it.
+uint16_t ParseDecimal(const char *&text);
+// Copy an 8.3 file name at *text into name (13 bytes), moving past it.
+void ParseName(const char *&text, char *name);
+
+#endif
