@@ -15,7 +15,7 @@ function hex(text,    i, n, c) {
 }
 function add(section, size, object,    kind) {
     if (size == 0) return
-    if (section ~ /^\.text/) kind = "code"
+    if (section ~ /^\.(text|start)/) kind = "code"
     else if (section ~ /^\.rodata/) kind = "const"
     else if (section ~ /^\.data/) kind = "data"
     else if (section ~ /^\.bss/ || section == "COMMON") kind = "bss"
@@ -28,7 +28,8 @@ function add(section, size, object,    kind) {
 }
 /^\/DISCARD\// { done = 1 }
 done { next }
-/^ \*fill\*/ { total["padding"] += hex($3); next }
+/^\.bss/ { bss = 1 }
+/^ \*fill\*/ { if (!bss) total["padding"] += hex($3); next }
 /^ \.[a-z]/ && NF == 4 { add($1, hex($3), $4); next }
 /^ \.[a-z]/ && NF == 1 { pending = $1; next }
 pending != "" && NF == 3 && $1 ~ /^0x/ { add(pending, hex($2), $3) }

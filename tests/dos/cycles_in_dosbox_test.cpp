@@ -44,7 +44,7 @@ TEST(CyclesInDosbox, TheInterferencePlaysAsLongAsOnTheHost)
     std::map<std::string, double> shipped = TimeShow(""), automatic = TimeShow("auto");
     ASSERT_TRUE(shipped.count("interference") && automatic.count("interference"));
     for (const auto &[phase, seconds] : shipped)
-        std::printf("%-12s %.3f s at dosbox.conf's cycles, %.3f s at DOSBox's default\n",
+        std::printf("%-12s %.4f s at dosbox.conf's cycles, %.4f s at DOSBox's default\n",
                     phase.c_str(), seconds, automatic[phase]);
     double host = HostInterferenceSeconds();
     std::printf("interference %.3f s on the host's virtual PC\n", host);

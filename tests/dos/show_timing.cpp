@@ -1,7 +1,7 @@
-// SHOWTIME.COM: how long the show's phases take on this PC (or at this DOSBox setting): the seven
-// title lines, a ClearScreen and the interference pattern, each timed with PcTimerClocks in mode
-// 13h. Writes SHOWTIME.TXT, one line per phase, in PIT clocks (1,193,182 a second). The same
-// sources and flags as in INTRO.COM, so the same instructions run.
+// SHOWTIME.COM: how long the show's phases take on this PC (or at this DOSBox setting): the
+// switch to mode 13h, the seven title lines, a ClearScreen and the interference pattern, each
+// timed with PcTimerClocks. Writes SHOWTIME.TXT, one line per phase, in PIT clocks (1,193,182 a
+// second). The same sources and flags as in INTRO.COM, so the same instructions run.
 #include "../../display/display.h"
 #include "../../effects/interference.h"
 #include "../../text/writer.h"
@@ -38,7 +38,7 @@ static void Time(const char *name, void (*phase)())
 
 extern "C" [[noreturn]] void DosMain()
 {
-    SetVideoMode(ModeGraphics);
+    Time("mode13h", [] { SetVideoMode(ModeGraphics); });
     Time("title", WriteTitle);
     Time("clear", ClearScreen);
     Time("interference", RunInterference);
