@@ -10,6 +10,15 @@ struct ShortString {
     uint8_t Length;
     char Chars[255];
 
+    ShortString() = default;
+    // A copy takes the length byte and the characters in use, as a Pascal string copy does.
+    ShortString(const ShortString &other) { CopyFrom(other); }
+    ShortString &operator=(const ShortString &other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
+
     // Build from a NUL-terminated text, cut to 255 characters.
     static ShortString From(const char *text)
     {
@@ -36,6 +45,13 @@ struct ShortString {
         for (unsigned i = start; i < unsigned(start) + count && i <= Length; i++)
             s.Chars[s.Length++] = Chars[i - 1];
         return s;
+    }
+
+    void CopyFrom(const ShortString &other)
+    {
+        Length = other.Length;
+        for (unsigned i = 0; i < Length; i++)
+            Chars[i] = other.Chars[i];
     }
 
     bool operator==(const ShortString &other) const
