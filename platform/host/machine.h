@@ -33,19 +33,24 @@ constexpr Time FrameStart(uint64_t n) { return n * FrameUnits; }
 // 386 pixel routine around it: at 4 us each the 232,800 stores of the interference pattern take
 // about 0.93 s, as on a 386 of its day, and a starfield step (at most 620 accesses) about 2.5 ms.
 //
+// Where the PC service itself is the work (the mode switch, the clear's word stores), the cost
+// is what INTRO.COM measures in DOSBox at its shipped cycles (platform/dos/dosbox.conf). The
+// text writer's string work between its stores is CPU time no service sees: the title takes
+// 15 ms to draw here and about 0.22 s in DOSBox; frame 35 is the finished title on both.
+//
 // With these defaults the show's phases fall on these frames (frame n starts at n / 70.086 s):
-//   title complete        at 19.95 ms (frame 1.40): frame 2 is the first whole title
-//   pause ends            at frame 71.48: frame 71 is the last title frame, 72 shows the clear
-//   interference          from frame 73.73 to 138.99, 5.44 frames a painting; first seen in 74
-//   first starfield step  drawn within frame 141, shown in frame 142; step n in frame 141 + n
+//   title complete        at 15.45 ms (frame 1.08): frame 2 is the first whole title
+//   pause ends            at frame 71.17: frame 71 is the last title frame, 72 shows the clear
+//   interference          from frame 74.87 to 140.13, 5.44 frames a painting; first seen in 75
+//   first starfield step  drawn within frame 144, shown in frame 145; step n in frame 144 + n
 struct Costs {
     Time VideoLoad = Microseconds(4);
     Time VideoStore = Microseconds(4);
-    Time VideoStoreWord = Microseconds(1); // a string store: a clear takes 32 ms
+    Time VideoStoreWord = 1'661;           // 1.65 us, a clear loop's word store: a clear takes 53 ms
     Time ReadInputStatus = Microseconds(1);
     Time KeyboardCall = Microseconds(5);   // INT 16h AH=00h/01h
     Time TimerRead = Microseconds(5);
-    Time SetVideoMode = Microseconds(5000); // the BIOS clears 256 KiB of display memory
+    Time SetVideoMode = Microseconds(500);  // the BIOS switching the mode and clearing the memory
     Time ConsoleChar = Microseconds(10);
     Time BreakVector = Microseconds(10);    // getting or setting the INT 1Bh vector
 };

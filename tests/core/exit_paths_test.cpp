@@ -78,12 +78,13 @@ uint32_t FramesAsUntouched(const Recorded &run)
     return n;
 }
 
-// With the default costs: the title's 3,735 stores end at frame 1.40, the pause at 71.49,
-// the interference at 138.99, and the first starfield step is drawn by frame 141.83.
-TEST(Show, FirstStarsAreSeenInFrame142)
+// With the default costs: the title's 3,735 stores end at frame 1.08, the pause at 71.17,
+// the interference at 140.13, the second clear at 143.83, the closing lines at 144.30, and the
+// first starfield step is drawn by frame 144.43.
+TEST(Show, FirstStarsAreSeenInFrame145)
 {
     EXPECT_FALSE(Untouched().Run.Outcome.Ended);
-    EXPECT_EQ(Untouched().FirstStarFrame, 142u);
+    EXPECT_EQ(Untouched().FirstStarFrame, 145u);
 }
 
 struct TitleCell {

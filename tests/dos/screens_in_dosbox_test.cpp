@@ -114,7 +114,7 @@ TEST(ScreensInDosbox, TheStarfieldIsOneOfTheHostsFrames)
     EXPECT_TRUE(screens.Dosbox.Ended);
     EXPECT_EQ(screens.Dosbox.ExitCode, 255);
     // 60 ticks are 3.3 s: at most 231 frames of 14.3 ms after the start.
-    std::vector<Picture> frames = HostFrames(141 + 240);
+    std::vector<Picture> frames = HostFrames(144 + 240);
     int starfields = 0;
     for (size_t i = 0; i < screens.Pictures.size(); i++)
         if (LooksLikeTheStarfield(screens.Pictures[i])) {

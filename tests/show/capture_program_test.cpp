@@ -217,9 +217,9 @@ TEST(CaptureRun, HelpNamesTheDefaultBoundAndWritesNothing)
 }
 
 // How a keystroke or a Ctrl-Break ends the show, worked out by hand. The starfield's first step
-// ends its WaitRetrace at the start of frame 142 and every later step at the next frame's start;
+// ends its WaitRetrace at the start of frame 145 and every later step at the next frame's start;
 // the key check comes 1 us later and sees whatever was typed at that frame or before. After it
-// the show takes about 5 ms (mode 03h, the break's key reads and "^C", the break vector), less
+// the show takes about 0.6 ms (mode 03h, the break's key reads and "^C", the break vector), less
 // than a frame, so the frame of the deciding key check is the last one.
 struct Ending {
     Args Script;
@@ -230,16 +230,17 @@ struct Ending {
 
 const Ending Endings[] = {
     {{"--key", "450"}, 0, 450, "the step waiting for frame 450 sees the key"},
-    {{"--break", "10"}, 255, 142, "a break in the pause: its 0000h keystroke ends the first step"},
-    {{"--key", "1"}, 0, 142, "a key during the title waits for the first key check"},
-    {{"--key", "142"}, 0, 142, "a key at the first step's frame"},
-    {{"--key", "143"}, 0, 143, "a key one frame later: the second step"},
-    {{"--key", "100", "--key", "100"}, 0, 142, "two keys during the interference pattern"},
+    {{"--break", "10"}, 255, 145, "a break in the pause: its 0000h keystroke ends the first step"},
+    {{"--key", "1"}, 0, 145, "a key during the title waits for the first key check"},
+    {{"--key", "144"}, 0, 145, "a key while the closing lines are written"},
+    {{"--key", "145"}, 0, 145, "a key at the first step's frame"},
+    {{"--key", "146"}, 0, 146, "a key one frame later: the second step"},
+    {{"--key", "100", "--key", "100"}, 0, 145, "two keys during the interference pattern"},
     {{"--break", "300"}, 255, 300, "a break during the starfield"},
-    {{"--key", "90", "--break", "120"}, 255, 142, "a break after a key empties the buffer"},
+    {{"--key", "90", "--break", "120"}, 255, 145, "a break after a key empties the buffer"},
     // At frame 0 the show has not armed its Ctrl-Break notification yet (10 us later): only the
     // 0000h keystroke is left, so the show ends normally.
-    {{"--break", "0"}, 0, 142, "a break before the notification is armed"},
+    {{"--break", "0"}, 0, 145, "a break before the notification is armed"},
 };
 
 void PrintTo(const Ending &ending, std::ostream *out)
