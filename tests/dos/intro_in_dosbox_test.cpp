@@ -128,8 +128,8 @@ TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
     ExpectPauseOfOneSecond(report);
 }
 
-// At dosbox.conf's cycles the title is complete by tick 6, the pause ends at tick 24 or so,
-// the interference pattern plays until about tick 41 and the starfield follows.
+// At dosbox.conf's cycles the title is complete by tick 5, the pause ends at tick 22 or so,
+// the interference pattern plays until about tick 40 and the starfield follows.
 INSTANTIATE_TEST_SUITE_P(
     IntroInDosbox, CtrlBreakEnds,
     testing::Values(BreakCase{"DuringThePause", "K 3920 B 12", "pause", 1},
@@ -154,7 +154,7 @@ TEST_P(Midnight, DuringThePauseLeavesItOneSecondLong)
     EXPECT_GE(report.Phases.at("pause").Last, GetParam()) << "midnight came after the pause";
 }
 
-INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(8, 15, 23));
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(8, 14, 20));
 
 struct TimerFindings {
     int Backwards = -1, LargestStep = -1;
