@@ -13,6 +13,10 @@ enum : uint8_t { ExitNormal = 0, ExitBreak = 255 };
 // with every program-wide variable zero; ends the process with 0, or 255 after a Ctrl-Break.
 [[noreturn]] void RunIntro();
 
+// Write the seven lines of the title screen, one WriteLine each, with no pause between them.
+// PenX is 10 on entry, as after start-up.
+void WriteTitle();
+
 // Return after ms milliseconds of the PC timer; 0 returns at once. Reads no keys.
 void WaitMilliseconds(uint16_t ms);
 
