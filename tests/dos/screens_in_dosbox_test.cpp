@@ -7,13 +7,14 @@
 
 #include "dosbox_session.h"
 #include "host_show.h"
-#include "indexed_png.h"
+#include "png_reader.h"
 #include "palette.h"
 #include "probe_report.h"
 
 namespace {
 
 constexpr int Width = 320, Height = 200;
+constexpr int PalettedColourType = 3; // PNG_COLOR_TYPE_PALETTE
 
 uint8_t At(const Picture &picture, int x, int y)
 {
@@ -70,12 +71,15 @@ Screens TakeScreens(const std::string &arguments, const std::string &cycles)
     if (auto text = screens.Dosbox.File("REPORT.TXT"))
         screens.Report = ParseProbeReport(*text);
     for (const std::string &path : screens.Dosbox.Screenshots) {
-        IndexedPicture png = ReadIndexedPng(path);
+        PngFile png = ReadPng(path);
         EXPECT_EQ(png.Error, "") << path;
-        EXPECT_EQ(png.Width, Width);
-        EXPECT_EQ(png.Height, Height);
-        if (png.Error.empty() && png.Width == Width && png.Height == Height)
-            screens.Pictures.push_back(png.Indices);
+        EXPECT_EQ(png.Width, uint32_t(Width));
+        EXPECT_EQ(png.Height, uint32_t(Height));
+        bool paletted = png.ColourType == PalettedColourType && png.BitDepth == 8;
+        EXPECT_TRUE(paletted) << path << " is not an 8-bit paletted PNG";
+        if (png.Error.empty() && paletted && png.Width == uint32_t(Width) &&
+            png.Height == uint32_t(Height))
+            screens.Pictures.push_back(png.Samples);
     }
     return screens;
 }

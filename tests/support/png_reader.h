@@ -1,6 +1,6 @@
 // A PNG file read back with libpng, as it is stored: header fields, palette and raw samples.
-#ifndef TESTS_SHOW_PNG_READER_H
-#define TESTS_SHOW_PNG_READER_H
+#ifndef TESTS_SUPPORT_PNG_READER_H
+#define TESTS_SUPPORT_PNG_READER_H
 
 #include <stdint.h>
 
