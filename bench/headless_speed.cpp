@@ -23,15 +23,15 @@ static void WholeShowKeyAt450(benchmark::State &state)
 }
 BENCHMARK(WholeShowKeyAt450)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The show from program start to the end of the interference pattern (frame 140).
+// The show from program start to just past the end of the interference pattern (frame 141).
 static void TitleAndInterference(benchmark::State &state)
 {
     host::Script script;
-    script.UntilFrame = 140;
+    script.UntilFrame = 141;
     for (auto _ : state)
         benchmark::DoNotOptimize(host::RunHeadless(script).LastFrame);
     state.counters["virtual_s_per_wall_s"] = benchmark::Counter(
-        double(state.iterations()) * 140 * 1796 / 125875, benchmark::Counter::kIsRate);
+        double(state.iterations()) * 141 * 1796 / 125875, benchmark::Counter::kIsRate);
 }
 BENCHMARK(TitleAndInterference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
