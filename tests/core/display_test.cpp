@@ -105,12 +105,7 @@ TEST(Display, ClearScreenKeepsAPixelStoredAt320By199)
 // more, the time it takes says how many stores of each kind it made.
 TEST(Display, ClearScreenIs32000WordStores)
 {
-    host::Costs costs;
-    costs.VideoStoreWord = 3;
-    costs.VideoStore = host::Microseconds(1000);
-    costs.VideoLoad = host::Microseconds(1000);
-    costs.ReadInputStatus = host::Microseconds(1000);
-    FreshPc(costs);
+    FreshPc(CountingOnly(&host::Costs::VideoStoreWord));
     ClearScreen();
     EXPECT_EQ(Pc.Now, 32000u * 3);
 }

@@ -18,6 +18,15 @@ void FreshPc(const host::Costs &costs)
     BreakPending = false;
 }
 
+host::Costs CountingOnly(host::Time host::Costs::*counted)
+{
+    host::Costs costs;
+    costs.VideoLoad = costs.VideoStore = costs.VideoStoreWord = host::Microseconds(1000);
+    costs.ReadInputStatus = host::Microseconds(1000);
+    costs.*counted = 3;
+    return costs;
+}
+
 void FillWindow(uint8_t value)
 {
     std::memset(host::Pc.VideoRam, value, sizeof host::Pc.VideoRam);

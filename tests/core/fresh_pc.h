@@ -13,6 +13,10 @@
 // to zero or empty, as a program load does.
 void FreshPc(const host::Costs &costs = host::Costs{});
 
+// Costs under which the time a run takes counts the accesses of one kind: that kind costs 3
+// units, every other window access and status read 1,000 us.
+host::Costs CountingOnly(host::Time host::Costs::*counted);
+
 // Fill all 65,536 bytes of the A000h window, the 1,536 never shown included.
 void FillWindow(uint8_t value);
 

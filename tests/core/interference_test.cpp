@@ -159,12 +159,7 @@ TEST(RunInterference, LeavesTheDivisor1FrameWhateverTheStripHeld)
 // stores, the time taken counts them.
 TEST(RunInterference, Makes232800StoresAndNoLoads)
 {
-    host::Costs costs;
-    costs.VideoStore = 3;
-    costs.VideoLoad = host::Microseconds(1000);
-    costs.VideoStoreWord = host::Microseconds(1000);
-    costs.ReadInputStatus = host::Microseconds(1000);
-    FreshPc(costs);
+    FreshPc(CountingOnly(&host::Costs::VideoStore));
     RunInterference();
     EXPECT_EQ(Pc.Now, 232800u * 3);
 }
