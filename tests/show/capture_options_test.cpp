@@ -2,19 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "options.h"
+#include "typed.h"
 
 namespace {
-
-using Args = std::vector<std::string>;
-
-// A command line as typed, an empty argument as ''.
-std::string Typed(const Args &line)
-{
-    std::string text;
-    for (const std::string &arg : line)
-        text += (text.empty() ? "" : " ") + (arg.empty() ? "''" : arg);
-    return text.empty() ? "(nothing)" : text;
-}
 
 struct BadLine {
     Args Line;

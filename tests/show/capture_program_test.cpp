@@ -9,19 +9,9 @@
 #include "png_reader.h"
 #include "reference/show.h"
 #include "subprocess.h"
+#include "typed.h"
 
 namespace {
-
-using Args = std::vector<std::string>;
-
-// A command line as typed, an empty argument as ''.
-std::string Typed(const Args &line)
-{
-    std::string text;
-    for (const std::string &arg : line)
-        text += (text.empty() ? "" : " ") + (arg.empty() ? "''" : arg);
-    return text.empty() ? "(nothing)" : text;
-}
 
 Finished Capture(const Args &args)
 {
