@@ -10,17 +10,6 @@
 
 #include "../platform/pc.h"
 
-enum : uint8_t {
-    ModeGraphics = 0x13, // 320 x 200, 256 colours
-    ModeText = 0x03,     // 80 x 25 colour text
-};
-
-enum : uint16_t {
-    ScreenWidth = 320,
-    ScreenHeight = 200,
-    VisibleBytes = 64000, // ScreenWidth * ScreenHeight; the window's last 1,536 bytes are not shown
-};
-
 // Colour indices of the default mode 13h palette that the show draws with.
 enum : uint8_t {
     ColourBackground = 0,

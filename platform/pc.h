@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "pc_facts.h"
+
 // Video BIOS INT 10h AH=00h: set the video mode (13h: 320x200x256, 03h: 80x25 text).
 // With bit 7 clear the BIOS clears display memory and loads the mode's default palette.
 void PcSetVideoMode(uint8_t mode);
@@ -19,9 +21,8 @@ static inline void PcStoreVideo(uint16_t offset, uint8_t value);
 // Store a 16-bit word at this offset of the A000h window, low byte at the offset.
 static inline void PcStoreVideoWord(uint16_t offset, uint16_t value);
 
-// Read VGA Input Status #1 (port 3DAh); bit 3 (PcRetraceBit) is 1 during vertical retrace.
-uint8_t PcReadInputStatus(void);
-enum { PcRetraceBit = 0x08 };
+// Read VGA Input Status #1 (port 3DAh) afresh; bit 3 (PcRetraceBit) is 1 during vertical retrace.
+static inline uint8_t PcReadInputStatus(void);
 
 // Keyboard BIOS INT 16h AH=01h: true while a keystroke waits in the buffer; never waits, never removes.
 bool PcKeyWaiting(void);
@@ -37,7 +38,6 @@ void PcDisarmBreak(void);
 // A free-running count of the PC timer's 1,193,182 Hz input clock (PcTimerHz), modulo 2^32.
 // It never runs backwards, also not at midnight; differences in unsigned arithmetic are elapsed clocks.
 uint32_t PcTimerClocks(void);
-#define PcTimerHz 1193182u
 
 // Write a NUL-terminated text at the console's cursor (DOS/BIOS teletype: CR and LF act as such).
 void PcWriteConsole(const char *text);
@@ -45,7 +45,7 @@ void PcWriteConsole(const char *text);
 // DOS INT 21h AH=4Ch: end the process with this exit code. Never returns.
 [[noreturn]] void PcExit(uint8_t code);
 
-// The platform's inline window access (PcLoadVideo, PcStoreVideo, PcStoreVideoWord).
-#include "pc_window.h"
+// The platform's inline services: the window access and the status register, the hot ones.
+#include "pc_inline.h"
 
 #endif

@@ -1,20 +1,11 @@
-// Video BIOS and VGA registers.
+// Video BIOS: the mode switch and the teletype.
 #include "../pc.h"
-
-#include "ports.h"
-
-enum : uint16_t { InputStatus1 = 0x3DA }; // VGA Input Status #1 at its colour address
 
 void PcSetVideoMode(uint8_t mode)
 {
     // Some BIOSes lose BP, SI and DI in a mode switch.
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
                  : : "a"(uint16_t(mode)) : "si", "di", "cc", "memory");
-}
-
-uint8_t PcReadInputStatus(void)
-{
-    return PortIn(InputStatus1);
 }
 
 void PcWriteConsole(const char *text)

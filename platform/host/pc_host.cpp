@@ -42,7 +42,7 @@ void HostStoreVideoWord(uint16_t offset, uint16_t value)
     Pc.Spend(Pc.Cost.VideoStoreWord);
 }
 
-uint8_t PcReadInputStatus(void)
+uint8_t HostReadInputStatus(void)
 {
     uint8_t status = Pc.InRetrace() ? PcRetraceBit : 0;
     Pc.Spend(Pc.Cost.ReadInputStatus);

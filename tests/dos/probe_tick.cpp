@@ -1,7 +1,7 @@
 // PROBE.COM's INT 8 hook: the phases of the show, timed Ctrl-Breaks and midnight.
 #include "probe_state.h"
 
-#include "pc_window.h"
+#include "pc_inline.h"
 #include "ports.h"
 
 ProbeRun Run;
