@@ -86,28 +86,44 @@ void PictureView::DrawSpan(SDL_Surface *surface, const uint8_t *row, int y, int 
     Changed({left, top, right - left, bottom - top});
 }
 
+// The first column from x on where row and shown differ; ScreenWidth when there is none.
+// Eight columns at a time where they agree.
+static int NextChange(const uint8_t *row, const uint8_t *shown, int x)
+{
+    for (; x + 8 <= ScreenWidth; x += 8) {
+        uint64_t now, before;
+        std::memcpy(&now, row + x, 8);
+        std::memcpy(&before, shown + x, 8);
+        if (now != before)
+            break;
+    }
+    for (; x < ScreenWidth; x++)
+        if (row[x] != shown[x])
+            return x;
+    return ScreenWidth;
+}
+
 // Row y of the picture: all of it, or the spans where it differs from the row shown.
 void PictureView::DrawRow(SDL_Surface *surface, const uint8_t *row, int y, bool whole)
 {
+    uint8_t *shown = Shown + y * ScreenWidth;
     if (whole) {
         DrawSpan(surface, row, y, 0, ScreenWidth);
-        return;
-    }
-    const uint8_t *shown = Shown + y * ScreenWidth;
-    if (std::memcmp(row, shown, ScreenWidth) == 0)
-        return;
-    for (int x = 0; x < ScreenWidth;) {
-        if (row[x] == shown[x]) {
-            x++;
-            continue;
+    } else {
+        if (std::memcmp(row, shown, ScreenWidth) == 0)
+            return;
+        for (int x = NextChange(row, shown, 0); x < ScreenWidth;) {
+            int end = x + 1;
+            int next = NextChange(row, shown, end);
+            while (next < ScreenWidth && next < end + MergeGap) {
+                end = next + 1;
+                next = NextChange(row, shown, end);
+            }
+            DrawSpan(surface, row, y, x, end);
+            x = next;
         }
-        int end = x + 1;
-        for (int i = end; i < ScreenWidth && i < end + MergeGap; i++)
-            if (row[i] != shown[i])
-                end = i + 1;
-        DrawSpan(surface, row, y, x, end);
-        x = end;
     }
+    std::memcpy(shown, row, ScreenWidth);
 }
 
 const std::vector<SDL_Rect> &PictureView::Draw(SDL_Surface *surface, const uint8_t *picture,
@@ -127,7 +143,6 @@ const std::vector<SDL_Rect> &PictureView::Draw(SDL_Surface *surface, const uint8
         DrawRow(surface, picture + y * ScreenWidth, y, whole);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    std::memcpy(Shown, picture, sizeof Shown);
     if (whole)
         Rects.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
     return Rects;
