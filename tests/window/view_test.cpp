@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,7 +62,12 @@ TEST_P(Placement, IsWorkedOutByHand)
     EXPECT_EQ(RowStart(area, c.Row), c.RowAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Placement, testing::ValuesIn(PlacementCases));
+INSTANTIATE_TEST_SUITE_P(Table, Placement, testing::ValuesIn(PlacementCases),
+                         [](const auto &info) {
+                             return std::to_string(info.param.WindowWidth) + "x" +
+                                    std::to_string(info.param.WindowHeight) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -156,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SameAsSdl,
                          testing::Values(Size{960, 720}, Size{1200, 720}, Size{960, 900},
                                          Size{1000, 750}, Size{640, 480}, Size{700, 600},
                                          Size{320, 240}, Size{1280, 1024}, Size{800, 600},
-                                         Size{1001, 720}));
+                                         Size{1001, 720}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.Width) + "x" +
+                                    std::to_string(info.param.Height);
+                         });
 
 // The colours are the default palette's, widened from 6 bits: 71 = (39, 63, 31) is 9EFF7D.
 TEST(PictureView, ShowsTheDefaultPaletteWithBlackBorders)
