@@ -260,8 +260,9 @@ TEST(Show, RunsTheSameTwiceInOneProcess)
         Recorded second = Record(script);
         for (const Recorded *run : {&first, &second}) {
             EXPECT_EQ(run->Outcome.Ended, c.Ended);
-            if (c.Ended)
+            if (c.Ended) {
                 EXPECT_EQ(run->Outcome.ExitCode, c.ExitCode);
+            }
             EXPECT_EQ(run->Outcome.LastFrame, c.LastFrame);
             EXPECT_EQ(run->Outcome.Console, c.Console);
         }
