@@ -24,12 +24,10 @@ bool ConsoleOut::Write(const std::string &text)
         return true;
     int error = EBADF;
     if (WasOpen) {
-        bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-        error = errno;
-        if (std::fflush(stdout) == 0 && written)
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+            std::fflush(stdout) == 0)
             return true;
-        if (written)
-            error = errno;
+        error = errno;
     }
     std::fprintf(stderr, "intro: cannot write the console text: %s\n", std::strerror(error));
     return false;
