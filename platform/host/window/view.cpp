@@ -65,7 +65,8 @@ void PictureView::Changed(const SDL_Rect &rect)
     Rects.push_back(rect);
 }
 
-// Picture columns x0..x1-1 of row y, scaled into the window pixels that show them.
+// Picture columns x0..x1-1 of row y, scaled into the window pixels that show them: the first
+// window row pixel by pixel, the others copies of it.
 void PictureView::DrawSpan(SDL_Surface *surface, const uint8_t *row, int y, int x0, int x1)
 {
     int left = ColumnStarts[x0], right = ColumnStarts[x1];
@@ -73,16 +74,21 @@ void PictureView::DrawSpan(SDL_Surface *surface, const uint8_t *row, int y, int 
     if (right <= left || bottom <= top)
         return;
     int bytes = surface->format->BytesPerPixel;
-    ScaledRow.resize(size_t(right - left) * size_t(bytes));
-    for (int x = x0; x < x1; x++) {
-        uint32_t value = Colours[row[x]];
-        for (int column = ColumnStarts[x]; column < ColumnStarts[x + 1]; column++)
-            StorePixel(&ScaledRow[size_t(column - left) * size_t(bytes)], value, bytes);
+    uint8_t *first = static_cast<uint8_t *>(surface->pixels) + top * surface->pitch + left * bytes;
+    if (bytes == 4) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(first);
+        for (int x = x0; x < x1; x++)
+            for (int column = ColumnStarts[x]; column < ColumnStarts[x + 1]; column++)
+                *out++ = Colours[row[x]];
+    } else {
+        uint8_t *out = first;
+        for (int x = x0; x < x1; x++)
+            for (int column = ColumnStarts[x]; column < ColumnStarts[x + 1]; column++, out += bytes)
+                StorePixel(out, Colours[row[x]], bytes);
     }
-    uint8_t *pixels = static_cast<uint8_t *>(surface->pixels);
-    for (int windowRow = top; windowRow < bottom; windowRow++)
-        std::memcpy(pixels + windowRow * surface->pitch + left * bytes, ScaledRow.data(),
-                    ScaledRow.size());
+    size_t length = size_t(right - left) * size_t(bytes);
+    for (int windowRow = top + 1; windowRow < bottom; windowRow++)
+        std::memcpy(first + (windowRow - top) * surface->pitch, first, length);
     Changed({left, top, right - left, bottom - top});
 }
 

@@ -33,7 +33,6 @@ class PictureView {
     int ColumnStarts[ScreenWidth + 1] = {}; // ColumnStart and RowStart for that size
     int RowStarts[ScreenHeight + 1] = {};
     std::vector<SDL_Rect> Rects;
-    std::vector<uint8_t> ScaledRow;    // one window row of a span, in the surface's format
 };
 
 #endif
