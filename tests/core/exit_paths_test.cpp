@@ -26,11 +26,11 @@ struct Recorded {
 Recorded Record(const host::Script &given)
 {
     Recorded run;
-    host::Script script = given;
-    script.OnFrame = [&run](uint32_t, const uint8_t *picture) {
-        run.Frames.emplace_back(picture, picture + host::VisiblePixels);
-    };
-    run.Outcome = host::RunHeadless(script);
+    host::FrameFunction collect([&run](uint32_t, const uint8_t *picture) {
+        run.Frames.emplace_back(picture, picture + VisibleBytes);
+        return true;
+    });
+    run.Outcome = host::RunHeadless(given, {&collect});
     run.KeyCount = Pc.KeyCount;
     run.Keys.assign(Pc.Keys, Pc.Keys + Pc.KeyCount);
     run.Mode = Pc.Mode;
@@ -203,12 +203,11 @@ TEST(Show, CtrlBreakEndsAtTheNextKeyCheckWithCode255AndCaretC)
 class TypeAt : public host::Front {
   public:
     TypeAt(uint32_t frame, uint16_t keystroke) : frame_(frame), keystroke_(keystroke) {}
-    void Frame(uint32_t number, const uint8_t *) override
+    bool Frame(uint32_t number, const uint8_t *) override
     {
         if (number == frame_)
             Pc.Type(keystroke_);
-        if (number == 1000)
-            host::Stop();
+        return number < 1000;
     }
 
   private:

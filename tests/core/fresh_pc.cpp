@@ -2,20 +2,11 @@
 
 #include <cstring>
 
-#include "driver/intro.h"
-#include "effects/random.h"
-#include "text/writer.h"
 
 void FreshPc(const host::Costs &costs)
 {
     host::Reset(costs);
-    for (ShortString &row : GlyphRows)
-        row = ShortString::From("");
-    CurrentChar = ShortString::From("");
-    PenX = 0;
-    PenY = 0;
-    RandomState = 0;
-    BreakPending = false;
+    host::LoadProgram();
 }
 
 host::Costs CountingOnly(host::Time host::Costs::*counted)

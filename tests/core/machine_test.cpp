@@ -88,10 +88,11 @@ TEST(Frames, StartAtWholeMultiplesOf800By449Dots)
 class Clock : public host::Front {
   public:
     std::vector<host::Time> HandedAt;
-    void Frame(uint32_t number, const uint8_t *) override
+    bool Frame(uint32_t number, const uint8_t *) override
     {
         EXPECT_EQ(number, HandedAt.size());
         HandedAt.push_back(Pc.Now);
+        return true;
     }
 };
 
@@ -99,7 +100,7 @@ TEST(Frames, AreHandedOverAsTimeReachesTheirStart)
 {
     host::Reset();
     Clock clock;
-    Pc.Watcher = &clock;
+    Pc.Attached = &clock;
     Pc.Spend(0);
     Pc.Spend(14'368'000 - 1);
     EXPECT_EQ(clock.HandedAt.size(), 1u);
@@ -107,7 +108,7 @@ TEST(Frames, AreHandedOverAsTimeReachesTheirStart)
     ASSERT_EQ(clock.HandedAt.size(), 2u);
     EXPECT_EQ(clock.HandedAt[1], 14'368'000u);
     Pc.Spend(3 * 14'368'000 + 5); // frames 2, 3 and 4 at once
-    Pc.Watcher = nullptr;
+    Pc.Attached = nullptr;
     EXPECT_EQ(clock.HandedAt.size(), 5u);
 }
 
@@ -144,12 +145,12 @@ TEST(Machine, ResetPowersOnInTextModeWithAZeroWindowAtTime0)
     Pc.Mode = 0x13;
     Pc.Type(0x3920);
     Pc.VideoRam[65535] = 1;
-    Pc.Console = "x";
+    PcWriteConsole("x");
     host::Reset();
     EXPECT_EQ(Pc.Now, 0u);
     EXPECT_EQ(Pc.Mode, 0x03);
     EXPECT_EQ(Pc.KeyCount, 0);
-    EXPECT_EQ(Pc.Console, "");
+    EXPECT_EQ(Pc.ConsoleLength, 0);
     EXPECT_EQ(CountNot(0), 0);
 }
 

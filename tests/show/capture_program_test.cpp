@@ -96,10 +96,11 @@ const Recorded &GoodRecording()
         host::Script script;
         script.KeyFrames = {150};
         script.UntilFrame = 1000;
-        script.OnFrame = [r](uint32_t number, const uint8_t *picture) {
-            r->Machine[number].assign(picture, picture + host::VisiblePixels);
-        };
-        host::RunHeadless(script);
+        host::FrameFunction collect([r](uint32_t number, const uint8_t *picture) {
+            r->Machine[number].assign(picture, picture + VisibleBytes);
+            return true;
+        });
+        host::RunHeadless(script, {&collect});
         return r;
     }();
     return *recorded;

@@ -22,7 +22,7 @@ static Difference Compare(const reference::Run &expected, uint32_t number, const
 {
     Difference d;
     d.Known = number < expected.Pictures.size();
-    for (int i = 0; d.Known && i < host::VisiblePixels; i++)
+    for (int i = 0; d.Known && i < VisibleBytes; i++)
         if (expected.Pictures[number][i] != picture[i] && d.Bytes++ == 0)
             d = {true, 1, i, expected.Pictures[number][i], picture[i]};
     return d;
@@ -48,10 +48,11 @@ const Runs &ShowWithKeyAt450()
         host::Script script;
         script.KeyFrames = {KeyFrame};
         script.UntilFrame = KeyFrame + 100;
-        script.OnFrame = [r](uint32_t number, const uint8_t *picture) {
+        host::FrameFunction compare([r](uint32_t number, const uint8_t *picture) {
             r->Frames.push_back(Compare(r->Expected, number, picture));
-        };
-        r->Machine = host::RunHeadless(script);
+            return true;
+        });
+        r->Machine = host::RunHeadless(script, {&compare});
         return r;
     }();
     return *runs;
