@@ -10,7 +10,7 @@ FUZZERS = capture_options text_writer
 CHECK_OPTIONS = -DINTRO_DOS=OFF -DINTRO_WINDOW_TESTS=OFF
 SANITIZED_CTEST = cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(core|show)$$'
 
-.PHONY: all deps build run test sanitized test-sanitized fuzz bench dos clean
+.PHONY: all deps build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos clean
 
 all: build
 
@@ -42,16 +42,24 @@ test-sanitized: sanitized
 
 # Each libFuzzer target for FUZZ_SECONDS, from its seeds in fuzz/corpus/; what it finds new
 # goes to $(FUZZ_BUILD)/corpus/, a failing input to $(FUZZ_BUILD)/<target>-crash-*.
+# fuzz-seeds runs each target once on each of its seeds.
 $(FUZZ_BUILD)/Makefile:
 	cmake -S . -B $(FUZZ_BUILD) -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=clang++ \
 	  -DINTRO_FUZZ=ON $(CHECK_OPTIONS)
 
-fuzz: deps $(FUZZ_BUILD)/Makefile
+fuzzers: deps $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzzers
 	for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$f && \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/$$f- $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f || exit 1; \
+	done
+
+fuzz-seeds: fuzzers
+	for f in $(FUZZERS); do \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$f -artifact_prefix=$(FUZZ_BUILD)/$$f- fuzz/corpus/$$f/* || exit 1; \
 	done
 
 # The benchmarks in a build folder of their own, so that the shared build keeps its cache.
