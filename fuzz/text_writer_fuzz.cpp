@@ -101,7 +101,7 @@ static void CheckState(const Expected &e)
 
 static void FuzzWriteLine(Bytes &in)
 {
-    static Expected e;
+    static Expected e; // a window's worth: not on the stack
     e.Last = nullptr;
     e.PenY = 0;
     e.Current = ShortString::From("");
@@ -113,9 +113,8 @@ static void FuzzWriteLine(Bytes &in)
     for (int line = 0; line < 2; line++) {
         uint8_t row = in.Next();
         ShortString text = in.Text(line == 0 ? in.Next() : 255);
-        ShortString given = text;
         WriteLine(text, row);
-        ExpectLine(e, given, row);
+        ExpectLine(e, text, row);
         CheckState(e);
     }
 }
