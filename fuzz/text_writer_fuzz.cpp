@@ -1,6 +1,6 @@
 // The text writer on arbitrary text: the first byte chooses WriteLine, ParseColourCode or the
 // short string. Two lines written one after the other from program start leave the window as the
-// reference font's patterns painted at the cells of the writer's contract (offsets wrap at
+// hand-written font's patterns painted at the cells of the writer's contract (offsets wrap at
 // 65,536), and the pen and glyph state as that contract says.
 #include <stddef.h>
 #include <stdint.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "font_table.h"
 #include "machine.h"
-#include "reference/glyphs.h"
 #include "text/writer.h"
 
 static void Check(bool holds, const char *what)
@@ -49,29 +49,26 @@ struct Bytes {
 // What WriteLine's contract says the window and the writer's state are after each line.
 struct Expected {
     uint8_t Window[WindowBytes];
-    const reference::Glyph *Last = nullptr; // the glyph last found
+    const GlyphPattern *Last = nullptr; // the glyph last found
     int16_t PenY = 0;
     ShortString Current = ShortString::From("");
 };
 
 static char UpperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; }
 
-static void Paint(Expected &e, const reference::Glyph &glyph, int cell, uint8_t row)
+static void Paint(Expected &e, const GlyphPattern &glyph, int cell, uint8_t row)
 {
-    for (int r = 0; r < 5; r++) {
-        const char *pattern = glyph.Rows[r];
-        for (int c = 0; 2 * c < int(std::strlen(pattern)); c++) {
-            int code = (pattern[2 * c] - '0') * 10 + (pattern[2 * c + 1] - '0');
-            e.Window[uint16_t(10 + 6 * cell + c + 320 * (row + r))] = uint8_t(code);
-        }
-    }
+    for (int r = 0; r < 5; r++)
+        for (int c = 0; c < PatternWidth(glyph.Rows[r]); c++)
+            e.Window[uint16_t(10 + 6 * cell + c + 320 * (row + r))] =
+                uint8_t(PatternCode(glyph.Rows[r], c));
 }
 
 static void ExpectLine(Expected &e, const ShortString &text, uint8_t row)
 {
     for (int k = 0; k < text.Length; k++) {
         char c = UpperCase(text.Chars[k]);
-        if (const reference::Glyph *glyph = reference::FindGlyph(c))
+        if (const GlyphPattern *glyph = FindGlyph(c))
             e.Last = glyph;
         e.Current.Length = 1;
         e.Current.Chars[0] = c;
