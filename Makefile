@@ -8,7 +8,10 @@ FUZZ_SECONDS ?= 60
 FUZZERS = capture_options text_writer
 # The checking builds leave out INTRO.COM, the DOSBox tests and the window tests.
 CHECK_OPTIONS = -DINTRO_DOS=OFF -DINTRO_WINDOW_TESTS=OFF
-SANITIZED_CTEST = cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(core|show)$$'
+# Every finding fails a test; these add the checks ASan leaves off by default.
+ASAN_CHECKS = detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+SANITIZED_CTEST = cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j $(JOBS) -L '^(core|show)$$'
 
 .PHONY: all deps build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos clean
 
