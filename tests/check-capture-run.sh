@@ -2,7 +2,8 @@
 # Runs intro-capture with OPTIONS and --out a fresh folder. Fails unless it exits 0, prints
 # exactly "exit code: CODE" and "last frame: LAST", and writes exactly FILES (space-separated).
 # Usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS...
-[ $# -ge 4 ] || { echo "usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS..." >&2; exit 2; }
+usage="usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS..."
+[ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
 capture=$1 code=$2 last=$3 files=$4
 shift 4
 work=$(mktemp -d) || exit 2
