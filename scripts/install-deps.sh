@@ -1,7 +1,7 @@
 #!/bin/sh
 # Install with apt-get whatever of the build's Debian 12 packages is missing.
 set -e
-# libclang-rt-14-dev: clang's libFuzzer and sanitizer runtimes (make fuzz); clang only recommends it.
+# libclang-rt-14-dev: clang's libFuzzer and sanitizer runtimes, which clang only recommends.
 packages="build-essential binutils cmake g++ clang pkg-config libsdl2-dev libx11-dev libpng-dev
   libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox"
 missing=""
