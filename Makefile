@@ -11,7 +11,7 @@ CHECK_OPTIONS = -DINTRO_DOS=OFF -DINTRO_WINDOW_TESTS=OFF
 # Every finding fails a test; these add the checks ASan leaves off by default.
 ASAN_CHECKS = detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 SANITIZED_CTEST = cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j $(JOBS) -L '^(core|show)$$'
+  ctest --output-on-failure --no-tests=error -j $(JOBS) -L '^(core|show)$$'
 
 .PHONY: all deps build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos clean
 
@@ -31,7 +31,7 @@ run: build
 
 # Every test, then the core and show tests again under AddressSanitizer and UBSan.
 test: build sanitized
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(SANITIZED_CTEST)
 
 $(SAN_BUILD)/Makefile:
