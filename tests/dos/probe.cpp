@@ -116,6 +116,7 @@ static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
 {
+    LoadLowSegment();
     Run.Given = Parse(CommandTail());
     KeepOwnSegmentOnly();
     if (Run.Given.Palette)
