@@ -74,6 +74,8 @@ static std::string ConfigFile(const DosboxRun &run, const fs::path &root)
 {
     std::string config = "[sdl]\noutput=surface\n[render]\nframeskip=0\n[dosbox]\ncaptures=" +
                          (root / "captures").string() + "\n";
+    if (!run.Machine.empty())
+        config += "machine=" + run.Machine + "\n";
     if (!run.Cycles.empty())
         config += "[cpu]\ncycles=" + run.Cycles + "\n";
     return config + "[autoexec]\nmount c \"" + (root / "c").string() + "\"\nc:\nRUN.BAT\n";

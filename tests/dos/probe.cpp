@@ -6,9 +6,10 @@
 //                         M n      midnight n ticks into the run (the tick count wraps)
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
 //                         X name   run this program instead
-// STARTED.TXT is written just before the run. The report: the exit code, the video mode, the
-// cursor, the text screen, the keyboard buffer, whether INT 1Bh holds its earlier vector, and
-// at which ticks of the run the show's phases were on the screen (sampled at every tick).
+// STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
+// text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
+// buffer, whether INT 1Bh holds its earlier vector, and at which ticks of the run the show's
+// phases were on the screen (sampled at every tick).
 #include "../../platform/pc.h"
 #include "dos_calls.h"
 #include "ports.h"
@@ -64,23 +65,26 @@ static void ReportPalette(ReportText &report)
     report.EndLine();
 }
 
-static void ReportScreen(ReportText &report)
+// The video mode, the cursor and the text screen's rows that are not blank, each line after the
+// prefix. The text is at B000h in the monochrome mode 07h (MDA, Hercules), at B800h otherwise.
+static void ReportScreen(ReportText &report, const char *prefix)
 {
     uint8_t mode = PeekByte(0x40, 0x49);
+    uint16_t text = mode == 0x07 ? 0xB000 : 0xB800;
     uint16_t dx;
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp" : "=d"(dx)
                  : "a"(uint16_t(0x0300)), "b"(uint16_t(0)) : "cx", "si", "di", "cc");
-    report.Add("mode ").Hex(mode, 2).EndLine();
-    report.Add("cursor ").Decimal(dx >> 8).Add(' ').Decimal(dx & 0xFF).EndLine();
+    report.Add(prefix).Add("mode ").Hex(mode, 2).EndLine();
+    report.Add(prefix).Add("cursor ").Decimal(dx >> 8).Add(' ').Decimal(dx & 0xFF).EndLine();
     for (int row = 0; row < 25; row++) {
         int end = 80;
-        while (end > 0 && PeekByte(0xB800, uint16_t((row * 80 + end - 1) * 2)) == ' ')
+        while (end > 0 && PeekByte(text, uint16_t((row * 80 + end - 1) * 2)) == ' ')
             end--;
         if (end == 0)
             continue;
-        report.Add("text ").Decimal(row).Add(" \"");
+        report.Add(prefix).Add("text ").Decimal(row).Add(" \"");
         for (int column = 0; column < end; column++)
-            report.Add(char(PeekByte(0xB800, uint16_t((row * 80 + column) * 2))));
+            report.Add(char(PeekByte(text, uint16_t((row * 80 + column) * 2))));
         report.Add('"').EndLine();
     }
 }
@@ -129,6 +133,7 @@ extern "C" [[noreturn]] void DosMain()
     SetVector(TimerVector, TickHandler);
     if (Run.Given.MidnightTick != 0)
         SetMidnightIn(Run.Given.MidnightTick);
+    ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);
@@ -137,7 +142,7 @@ extern "C" [[noreturn]] void DosMain()
     uint16_t status = LastExitStatus();
     Report.Add("run ").Add(Run.Given.Program).Add(' ').Decimal(error).EndLine();
     Report.Add("exit ").Decimal(status & 0xFF).Add(' ').Decimal(status >> 8).EndLine();
-    ReportScreen(Report);
+    ReportScreen(Report, "");
     ReportKeyboard(Report);
     Report.Add("int1b ").Add(GetVector(BreakVector) == breakBefore ? "kept" : "changed").EndLine();
     ReportPhases(Report);
