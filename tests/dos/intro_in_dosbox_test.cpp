@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"CtrlCIsAnOrdinaryKey", "K 2E03", {}, {0x2E03}},
                     KeyCase{"ThreeQueuedKeysInOrder", "K 3920 K 1C0D K 011B", {},
                             {0x3920, 0x1C0D, 0x011B}},
-                    KeyCase{"TypedSpace", "", {"space"}, {0x3920}}),
+                    KeyCase{"TypedSpace", "", {"space"}, {0x3920}},
+                    KeyCase{"FsAndGsChangedByEveryVideoAndKeyboardCall", "S K 3920", {},
+                            {0x3920}}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.Name); });
 
 struct BreakCase {
@@ -138,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BreakCase{"DuringThePause", "K 3920 B 12", "pause", 1},
                     BreakCase{"DuringTheInterference", "B 32", "interference", 1},
                     BreakCase{"DuringTheStarfield", "B 60", "closing", 1},
-                    BreakCase{"TwiceActsAsOnce", "B 10 B 30", "pause", 2}),
+                    BreakCase{"TwiceActsAsOnce", "B 10 B 30", "pause", 2},
+                    BreakCase{"FsAndGsChangedByEveryVideoAndKeyboardCall", "S B 32",
+                              "interference", 1}),
     [](const testing::TestParamInfo<BreakCase> &info) { return std::string(info.param.Name); });
 
 class Midnight : public testing::TestWithParam<int> {};

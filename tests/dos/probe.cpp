@@ -5,6 +5,7 @@
 //                         B n      a Ctrl-Break, as the PC BIOS makes it, at tick n of the run
 //                         M n      midnight n ticks into the run (the tick count wraps)
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
+//                         S        during the run, INT 10h and 16h leave FS and GS changed
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
@@ -15,9 +16,14 @@
 #include "ports.h"
 #include "probe_state.h"
 
-extern "C" void TickHandler();
+extern "C" {
+void TickHandler();
+void SpoilingVideoHandler();
+void SpoilingKeyboardHandler();
+FarPointer OldVideoVector, OldKeyboardVector;
+}
 
-enum : uint8_t { TimerVector = 0x08, BreakVector = 0x1B };
+enum : uint8_t { TimerVector = 0x08, VideoVector = 0x10, KeyboardVector = 0x16, BreakVector = 0x1B };
 
 static Options Parse(const char *tail)
 {
@@ -33,6 +39,8 @@ static Options Parse(const char *tail)
             options.MidnightTick = uint16_t(ParseDecimal(tail));
         else if (what == 'p')
             options.Palette = true;
+        else if (what == 's')
+            options.Spoil = true;
         else if (what == 'x')
             ParseName(tail, options.Program);
     }
@@ -116,6 +124,22 @@ static void ReportPhases(ReportText &report)
     report.Add("midnights ").Decimal(Run.Midnights).EndLine();
 }
 
+// With the S option: INT 10h and 16h hooked by the spoiling handlers for the run, or given back.
+static void Spoil(bool on)
+{
+    if (!Run.Given.Spoil)
+        return;
+    if (on) {
+        OldVideoVector = GetVector(VideoVector);
+        OldKeyboardVector = GetVector(KeyboardVector);
+        SetVector(VideoVector, SpoilingVideoHandler);
+        SetVector(KeyboardVector, SpoilingKeyboardHandler);
+    } else {
+        SetVector(VideoVector, OldVideoVector);
+        SetVector(KeyboardVector, OldKeyboardVector);
+    }
+}
+
 static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
@@ -135,9 +159,11 @@ extern "C" [[noreturn]] void DosMain()
         SetMidnightIn(Run.Given.MidnightTick);
     ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
+    Spoil(true);
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);
     Run.Active = false;
+    Spoil(false);
     SetVector(TimerVector, oldTimer);
     uint16_t status = LastExitStatus();
     Report.Add("run ").Add(Run.Given.Program).Add(' ').Decimal(error).EndLine();

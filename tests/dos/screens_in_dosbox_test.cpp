@@ -164,13 +164,25 @@ Screens TakeScreens(const std::string &arguments, const std::string &cycles,
     return screens;
 }
 
-class TitleOnVga : public testing::TestWithParam<std::string> {};
+struct TitleCase {
+    const char *Name;
+    const char *Machine;   // DOSBox's
+    const char *Arguments; // for the probe
+};
+
+void PrintTo(const TitleCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class TitleOnVga : public testing::TestWithParam<TitleCase> {};
 
 // Every screenshot of the finished title equals the host's frame 35, and there is one, on both
-// of DOSBox's VGA machines. The show ends by itself on a queued key; the cycles are dosbox.conf's.
+// of DOSBox's VGA machines, also when every video and keyboard BIOS call leaves FS and GS
+// changed. The show ends by itself on a queued key; the cycles are dosbox.conf's.
 TEST_P(TitleOnVga, IsTheHostsFrame35)
 {
-    Screens screens = TakeScreens("K 3920", "", GetParam());
+    Screens screens = TakeScreens(GetParam().Arguments, "", GetParam().Machine);
     ASSERT_EQ(screens.Dosbox.Failure, "");
     EXPECT_TRUE(screens.Dosbox.Ended);
     EXPECT_EQ(screens.Dosbox.ExitCode, 0);
@@ -193,33 +205,47 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
     EXPECT_EQ(screens.Report->Keys, std::vector<uint16_t>{0x3920});
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreensInDosbox, TitleOnVga, testing::Values("svga_s3", "vgaonly"),
-                         [](const testing::TestParamInfo<std::string> &info) {
-                             return info.param;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ScreensInDosbox, TitleOnVga,
+    testing::Values(TitleCase{"svga_s3", "svga_s3", "K 3920"},
+                    TitleCase{"vgaonly", "vgaonly", "K 3920"},
+                    TitleCase{"FsAndGsChangedByTheBios", "svga_s3", "S K 3920"}),
+    [](const testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.Name); });
 
-// The starfield's screenshots each equal a frame of the host's run. At 30,000 cycles a star
-// step ends well inside the vertical blank, so no screenshot shows one half drawn. A Ctrl-Break
-// at tick 60 ends the show; the host's frames run as far as the starfield can have got by then.
-TEST(ScreensInDosbox, TheStarfieldIsOneOfTheHostsFrames)
+class StarfieldOnVga : public testing::TestWithParam<std::string> {};
+
+// The starfield's screenshots each equal a frame of the host's run, and they are not all one
+// frame: the stars move. At 30,000 cycles a star step ends well inside the vertical blank, so
+// no screenshot shows one half drawn. A Ctrl-Break at tick 60 ends the show; the host's frames
+// run as far as the starfield can have got by then. Also when every video and keyboard BIOS
+// call leaves FS and GS changed (the probe's S).
+TEST_P(StarfieldOnVga, IsMovingFramesOfTheHost)
 {
-    Screens screens = TakeScreens("B 60", "fixed 30000");
+    Screens screens = TakeScreens(GetParam() + "B 60", "fixed 30000");
     ASSERT_EQ(screens.Dosbox.Failure, "");
     EXPECT_TRUE(screens.Dosbox.Ended);
     EXPECT_EQ(screens.Dosbox.ExitCode, 255);
     // 60 ticks are 3.3 s: at most 231 frames of 14.3 ms after the start.
     std::vector<Picture> frames = HostFrames(144 + 240);
-    int starfields = 0;
+    std::vector<Picture> seen;
     for (size_t i = 0; i < screens.Pictures.size(); i++)
         if (LooksLikeTheStarfield(screens.Pictures[i])) {
-            starfields++;
             bool found = std::find(frames.begin(), frames.end(), screens.Pictures[i]) != frames.end();
             EXPECT_TRUE(found) << screens.Paths[i] << " is no frame of the host";
+            if (std::find(seen.begin(), seen.end(), screens.Pictures[i]) == seen.end())
+                seen.push_back(screens.Pictures[i]);
         }
-    EXPECT_GE(starfields, 1) << "of " << screens.Pictures.size() << " screenshots";
-    std::printf("%d of %zu screenshots showed the starfield\n", starfields,
+    EXPECT_GE(seen.size(), 2u) << "different starfields of " << screens.Pictures.size()
+                               << " screenshots";
+    std::printf("%zu different starfields in %zu screenshots\n", seen.size(),
                 screens.Pictures.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreensInDosbox, StarfieldOnVga, testing::Values("", "S "),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             return std::string(info.param.empty() ? "Plain"
+                                                                   : "FsAndGsChangedByTheBios");
+                         });
 
 // The 256 DAC entries after DOSBox's VGA BIOS switched to mode 13h (INT 10h AX=1017h) are the
 // host's DefaultPalette.
