@@ -1,16 +1,18 @@
 #include "headless.h"
 
-#include <algorithm>
-
 namespace host {
 
 namespace {
 
-class ScriptedFront : public Front {
+// The script's keyboard, then every watcher.
+class ScriptedFront final : public Front {
   public:
-    explicit ScriptedFront(const Script &script) : script_(script) {}
+    ScriptedFront(const Script &script, const std::vector<Front *> &watchers)
+        : script_(script), watchers_(watchers)
+    {
+    }
 
-    void Frame(uint32_t number, const uint8_t *picture) override
+    bool Frame(uint32_t number, const uint8_t *picture) override
     {
         for (uint32_t frame : script_.BreakFrames)
             if (frame == number)
@@ -18,22 +20,31 @@ class ScriptedFront : public Front {
         for (uint32_t frame : script_.KeyFrames)
             if (frame == number)
                 Pc.Type(SpaceKeystroke);
-        if (script_.OnFrame)
-            script_.OnFrame(number, picture);
-        if (number >= script_.UntilFrame)
-            Stop();
+        bool goOn = true;
+        for (Front *watcher : watchers_)
+            goOn = watcher->Frame(number, picture) && goOn;
+        return goOn && number < script_.UntilFrame;
+    }
+
+    bool VideoMode(uint8_t mode) override
+    {
+        bool goOn = true;
+        for (Front *watcher : watchers_)
+            goOn = watcher->VideoMode(mode) && goOn;
+        return goOn;
     }
 
   private:
     const Script &script_;
+    const std::vector<Front *> &watchers_;
 };
 
 } // namespace
 
-Outcome RunHeadless(const Script &script, const Costs &costs)
+Outcome RunHeadless(const Script &script, const std::vector<Front *> &watchers, const Costs &costs)
 {
     Reset(costs);
-    ScriptedFront front(script);
+    ScriptedFront front(script, watchers);
     return RunShow(front);
 }
 

@@ -17,12 +17,27 @@ struct Script {
     std::vector<uint32_t> KeyFrames;   // a space is typed at the start of each of these frames
     std::vector<uint32_t> BreakFrames; // a Ctrl-Break at the start of each of these frames
     uint32_t UntilFrame = 0;           // stop once this frame has been handed over
-    // Each frame as it starts, with the 64,000 visible bytes; may be empty.
-    std::function<void(uint32_t number, const uint8_t *picture)> OnFrame;
 };
 
-// Power on and run the show from program start under the script.
-Outcome RunHeadless(const Script &script, const Costs &costs = Costs{});
+// Power on and run the show from program start under the script. Each frame, after the
+// script's keystrokes and breaks for it, goes to every watcher in turn, and so does each mode
+// switch; the run ends when the show does, at UntilFrame, or when a watcher says stop.
+Outcome RunHeadless(const Script &script, const std::vector<Front *> &watchers = {},
+                    const Costs &costs = Costs{});
+
+// A front made of one function of the frame: for tests and small tools.
+class FrameFunction final : public Front {
+  public:
+    using Function = std::function<bool(uint32_t number, const uint8_t *picture)>;
+    explicit FrameFunction(Function function) : function_(std::move(function)) {}
+    bool Frame(uint32_t number, const uint8_t *picture) override
+    {
+        return function_(number, picture);
+    }
+
+  private:
+    Function function_;
+};
 
 } // namespace host
 

@@ -1,30 +1,45 @@
 #include "machine.h"
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "../../driver/intro.h"
-#include "../../effects/random.h"
-#include "../../text/writer.h"
 
 namespace host {
 
 Machine Pc;
 
-// Where PcExit and Stop leave the show. Only trivially destructible frames lie between
-// RunShow and them (the show, the seam, Spend, a front's callback), so a jump is sound.
+// The show's writable data: the section that the build collects every show object's BSS into.
+extern "C" char __start_show_state[], __stop_show_state[];
+
+// Where the machine leaves the show, at PcExit or when a front says stop. Only trivially
+// destructible frames lie between RunShow and the jump (the show, the seam, Spend): every
+// front callback has returned before it.
 static std::jmp_buf ShowExit;
+static bool Running;
 static uint8_t ExitCode;
 
 enum JumpReason { Started = 0, Exited = 1, Stopped = 2 };
 
-void Machine::Spend(Time cost)
+// A front said stop: leave the show, which cannot happen outside RunShow.
+[[noreturn]] static void LeaveShow()
 {
-    Now += cost;
-    while (FrameStart(NextFrame) <= Now) {
+    if (!Running) {
+        std::fputs("host: a front ended a run outside RunShow\n", stderr);
+        std::abort();
+    }
+    std::longjmp(ShowExit, Stopped);
+}
+
+void Machine::FramesDue()
+{
+    while (NextFrameAt <= Now) {
         uint32_t number = NextFrame++;
-        if (Watcher != nullptr)
-            Watcher->Frame(number, VideoRam);
+        NextFrameAt = FrameStart(NextFrame);
+        if (Attached != nullptr && !Attached->Frame(number, VideoRam))
+            LeaveShow();
     }
 }
 
@@ -44,12 +59,21 @@ void Machine::CtrlBreak()
         *BreakFlag = true;
 }
 
-uint16_t Machine::TakeKey()
+uint16_t Machine::RemoveKey()
 {
     uint16_t key = Keys[0];
     std::memmove(Keys, Keys + 1, sizeof Keys[0] * size_t(KeyCount - 1));
     KeyCount--;
     return key;
+}
+
+void Machine::SwitchMode(uint8_t mode)
+{
+    // Mode 13h (bit 7 clear) leaves the whole window at 0; so does the text mode's clear.
+    std::memset(VideoRam, 0, sizeof VideoRam);
+    Mode = mode;
+    if (Attached != nullptr && !Attached->VideoMode(mode))
+        LeaveShow();
 }
 
 void Reset(const Costs &costs)
@@ -58,24 +82,20 @@ void Reset(const Costs &costs)
     Pc.Cost = costs;
 }
 
-// What a program loader gives the show: every program-wide variable zero or empty, as DOS
-// start-up code clearing the BSS does. Lists the state of every subsystem of the show.
-static void LoadProgram()
+// Byte by byte and unchecked: a sanitizer's guard zones between the show's variables lie in the
+// section too, and belong to it as much as the variables do.
+__attribute__((no_sanitize_address)) void LoadProgram()
 {
-    BreakPending = false;
-    for (ShortString &row : GlyphRows)
-        row = ShortString{};
-    CurrentChar = ShortString{};
-    PenX = 0;
-    PenY = 0;
-    RandomState = 0;
+    for (volatile char *byte = __start_show_state; byte < __stop_show_state; byte++)
+        *byte = 0;
 }
 
 Outcome RunShow(Front &front)
 {
-    Pc.Watcher = &front;
+    Pc.Attached = &front;
     LoadProgram();
     Outcome outcome;
+    Running = true;
     switch (setjmp(ShowExit)) {
     case Started:
         Pc.Spend(0); // frame 0: program start
@@ -87,19 +107,19 @@ Outcome RunShow(Front &front)
     case Stopped:
         break;
     }
+    Running = false;
     outcome.LastFrame = Pc.NextFrame == 0 ? 0 : Pc.NextFrame - 1;
-    outcome.Console = Pc.Console;
-    Pc.Watcher = nullptr;
+    outcome.Console.assign(Pc.Console, Pc.ConsoleLength);
+    Pc.Attached = nullptr;
     return outcome;
-}
-
-void Stop()
-{
-    std::longjmp(ShowExit, Stopped);
 }
 
 [[noreturn]] void Exit(uint8_t code)
 {
+    if (!Running) {
+        std::fputs("host: the show ended outside RunShow\n", stderr);
+        std::abort();
+    }
     ExitCode = code;
     std::longjmp(ShowExit, Exited);
 }

@@ -77,7 +77,7 @@ TEST(Display, Mode13hLeavesTheWholeWindowAtZero)
     SetVideoMode(ModeGraphics);
     EXPECT_EQ(Pc.Mode, 0x13);
     int nonZero = 0;
-    for (int offset = 0; offset < host::VideoRamBytes; offset++)
+    for (int offset = 0; offset < int(WindowBytes); offset++)
         nonZero += GetPixel(int16_t(offset % 320), int16_t(offset / 320)) != 0;
     EXPECT_EQ(nonZero, 0);
 }
@@ -87,7 +87,7 @@ TEST(Display, ClearScreenZeroesTheVisibleBytesAndKeepsTheRest)
     FreshPc();
     FillWindow(0x77);
     ClearScreen();
-    for (int offset = 0; offset < host::VideoRamBytes; offset++) {
+    for (int offset = 0; offset < int(WindowBytes); offset++) {
         int expected = offset < 64000 ? 0 : 0x77;
         ASSERT_EQ(Pc.VideoRam[offset], expected) << "offset " << offset;
     }

@@ -9,13 +9,18 @@
 void FreshPc(const host::Costs &costs)
 {
     host::Reset(costs);
+    host::LoadProgram();
+}
+
+void LeaveShowStateBehind()
+{
+    PenX = 99;
+    PenY = -7;
     for (ShortString &row : GlyphRows)
-        row = ShortString::From("");
-    CurrentChar = ShortString::From("");
-    PenX = 0;
-    PenY = 0;
-    RandomState = 0;
-    BreakPending = false;
+        row = ShortString::From("7171");
+    CurrentChar = ShortString::From("Q");
+    RandomState = 0xDEADBEEF;
+    BreakPending = true;
 }
 
 host::Costs CountingOnly(host::Time host::Costs::*counted)

@@ -52,11 +52,12 @@ class StoreWatcher : public host::Front {
     explicit StoreWatcher(std::vector<int> checkpoints) : checkpoints_(std::move(checkpoints)) {}
     std::vector<std::vector<uint8_t>> Seen; // the window at each checkpoint
 
-    void Frame(uint32_t number, const uint8_t *) override
+    bool Frame(uint32_t number, const uint8_t *) override
     {
         for (int stores : checkpoints_)
             if (uint32_t(stores) == number)
-                Seen.emplace_back(Pc.VideoRam, Pc.VideoRam + host::VideoRamBytes);
+                Seen.emplace_back(Pc.VideoRam, Pc.VideoRam + WindowBytes);
+        return true;
     }
 
   private:
@@ -70,9 +71,9 @@ std::vector<std::vector<uint8_t>> WatchAt(const std::vector<int> &checkpoints, u
     FreshPc(costs);
     FillWindow(marker);
     StoreWatcher watcher(checkpoints);
-    Pc.Watcher = &watcher;
+    Pc.Attached = &watcher;
     RunInterference();
-    Pc.Watcher = nullptr;
+    Pc.Attached = nullptr;
     return watcher.Seen;
 }
 
@@ -106,7 +107,7 @@ int PaintedOffset(int p, int n)
 void ExpectWindowAfter(int s, const std::vector<uint8_t> &window, uint8_t marker)
 {
     int p = (s - 1) / FrameStores, done = s - p * FrameStores;
-    std::vector<int> expected(host::VideoRamBytes, marker);
+    std::vector<int> expected(WindowBytes, marker);
     for (int n = 0; n < FrameStores; n++) {
         int offset = PaintedOffset(p, n), r = offset / 320, c = offset % 320 - Left;
         if (n < done)
@@ -115,7 +116,7 @@ void ExpectWindowAfter(int s, const std::vector<uint8_t> &window, uint8_t marker
             expected[offset] = Colour(r, c, Divisors[p - 1]);
     }
     int wrong = 0, first = -1;
-    for (int offset = 0; offset < host::VideoRamBytes; offset++)
+    for (int offset = 0; offset < int(WindowBytes); offset++)
         if (window[offset] != expected[offset] && wrong++ == 0)
             first = offset;
     EXPECT_EQ(wrong, 0) << "after " << s << " stores; the first wrong byte is at offset "
@@ -141,12 +142,12 @@ TEST(RunInterference, LeavesTheDivisor1FrameWhateverTheStripHeld)
     for (int fill : {0x00, 0x12, 0xFF, -1}) {
         SCOPED_TRACE(testing::Message() << "window filled with " << fill);
         FreshPc();
-        for (int offset = 0; offset < host::VideoRamBytes; offset++)
+        for (int offset = 0; offset < int(WindowBytes); offset++)
             Pc.VideoRam[offset] = uint8_t(fill >= 0 ? fill : offset * 7);
-        std::vector<uint8_t> before(Pc.VideoRam, Pc.VideoRam + host::VideoRamBytes);
+        std::vector<uint8_t> before(Pc.VideoRam, Pc.VideoRam + WindowBytes);
         RunInterference();
         int wrong = 0;
-        for (int offset = 0; offset < host::VideoRamBytes; offset++) {
+        for (int offset = 0; offset < int(WindowBytes); offset++) {
             int expected = InStrip(offset) ? Colour(offset / 320, offset % 320 - Left, 1)
                                            : before[offset];
             wrong += Pc.VideoRam[offset] != expected;

@@ -91,7 +91,7 @@ void Park(StarLayer layers[LayerCount])
 std::set<int> StarsInView()
 {
     std::set<int> stars;
-    for (int offset = 0; offset < host::VideoRamBytes; offset++)
+    for (int offset = 0; offset < int(WindowBytes); offset++)
         if ((offset < Offset(0, 100) || offset >= Offset(0, 190)) && Pc.VideoRam[offset] == 15)
             stars.insert(offset);
     return stars;
@@ -230,10 +230,11 @@ TEST(RunStarfield, WithAKeyAlreadyWaitingMakesOneWholeStepAndLeavesTheKey)
 class KeyAt : public host::Front {
   public:
     explicit KeyAt(uint32_t frame) : frame_(frame) {}
-    void Frame(uint32_t number, const uint8_t *) override
+    bool Frame(uint32_t number, const uint8_t *) override
     {
         if (number == frame_)
             Pc.Type(0x3920);
+        return true;
     }
 
   private:
@@ -246,9 +247,9 @@ TEST(RunStarfield, StepsOncePerFrameUntilAKeyIsWaiting)
 {
     FreshPc();
     KeyAt typist(6);
-    Pc.Watcher = &typist;
+    Pc.Attached = &typist;
     RunStarfield();
-    Pc.Watcher = nullptr;
+    Pc.Attached = nullptr;
     EXPECT_GE(Pc.Now, FrameStart(6));
     EXPECT_LT(Pc.Now, FrameStart(7));
     EXPECT_EQ(Pc.VideoRam[Offset(89, 85)], 15);  // layer 5: 119 - 6 * 5

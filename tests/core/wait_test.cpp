@@ -66,12 +66,13 @@ TEST(WaitMilliseconds, ZeroReturnsAtOnce)
 class KeysDuringTheWait : public host::Front {
   public:
     bool Break = false;
-    void Frame(uint32_t number, const uint8_t *) override
+    bool Frame(uint32_t number, const uint8_t *) override
     {
         if (number == 20)
             Pc.Type(0x2E03);
         if (number == 40 && Break)
             Pc.CtrlBreak();
+        return true;
     }
 };
 
@@ -81,9 +82,9 @@ TEST(WaitMilliseconds, NeitherReadsNorDropsKeys)
     ASSERT_TRUE(Pc.Type(0x3920));
     ASSERT_TRUE(Pc.Type(0x1C0D));
     KeysDuringTheWait typist;
-    Pc.Watcher = &typist;
+    Pc.Attached = &typist;
     WaitMilliseconds(1000);
-    Pc.Watcher = nullptr;
+    Pc.Attached = nullptr;
     ASSERT_EQ(Pc.KeyCount, 3);
     EXPECT_EQ(Pc.Keys[0], 0x3920);
     EXPECT_EQ(Pc.Keys[1], 0x1C0D);
@@ -95,9 +96,9 @@ TEST(WaitMilliseconds, IsNotCutShortByAKeyOrACtrlBreak)
     FreshPc();
     KeysDuringTheWait typist;
     typist.Break = true;
-    Pc.Watcher = &typist;
+    Pc.Attached = &typist;
     WaitMilliseconds(1000);
-    Pc.Watcher = nullptr;
+    Pc.Attached = nullptr;
     EXPECT_GE(Pc.Now + 2 * TimerClock, host::UnitsPerSecond);
     ASSERT_EQ(Pc.KeyCount, 1); // the break emptied the buffer and stored its 0000h
     EXPECT_EQ(Pc.Keys[0], 0x0000);

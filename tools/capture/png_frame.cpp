@@ -12,7 +12,7 @@
 namespace capture {
 
 enum { Width = 320, Height = 200 };
-static_assert(Width * Height == host::VisiblePixels);
+static_assert(Width * Height == VisibleBytes);
 
 // libpng reports errors by longjmp; its message is kept here for the caller.
 static char PngMessage[200];

@@ -35,42 +35,45 @@ std::string FrameFileName(uint32_t frame)
     return name;
 }
 
-// What the frame callback works with; it calls host::Stop, so it keeps no objects of its own.
-struct Wanted {
-    const Options *Opts = nullptr;
-    size_t Next = 0; // the first listed frame not yet reached
-    std::string Error;
+namespace {
+
+// Writes each listed frame as the run reaches it; stops the run at the first it cannot write.
+class PngStills final : public host::Front {
+  public:
+    explicit PngStills(const Options &options) : options_(options) {}
+
+    bool Frame(uint32_t number, const uint8_t *picture) override
+    {
+        const std::vector<uint32_t> &frames = options_.Frames;
+        while (next_ < frames.size() && frames[next_] < number)
+            next_++;
+        if (next_ == frames.size() || frames[next_] != number)
+            return true;
+        std::string path = options_.OutDir + "/" + FrameFileName(number);
+        return WriteFramePng(path, picture, error_);
+    }
+
+    // Why a frame could not be written; empty if every one was.
+    std::string &Error() { return error_; }
+
+  private:
+    const Options &options_;
+    size_t next_ = 0; // the first listed frame not yet reached
+    std::string error_;
 };
-static Wanted Run;
 
-// Write frame number if it is listed; false when it could not be written.
-static bool WriteIfListed(uint32_t number, const uint8_t *picture)
-{
-    const std::vector<uint32_t> &frames = Run.Opts->Frames;
-    while (Run.Next < frames.size() && frames[Run.Next] < number)
-        Run.Next++;
-    if (Run.Next == frames.size() || frames[Run.Next] != number)
-        return true;
-    return WriteFramePng(Run.Opts->OutDir + "/" + FrameFileName(number), picture, Run.Error);
-}
-
-static void OnFrame(uint32_t number, const uint8_t *picture)
-{
-    if (!WriteIfListed(number, picture))
-        host::Stop();
-}
+} // namespace
 
 Recording Record(const Options &options)
 {
-    Run = Wanted{&options, 0, {}};
     host::Script script;
     script.KeyFrames = options.KeyFrames;
     script.BreakFrames = options.BreakFrames;
     script.UntilFrame = options.UntilFrame;
-    script.OnFrame = OnFrame;
+    PngStills stills(options);
     Recording recording;
-    recording.Outcome = host::RunHeadless(script);
-    recording.WriteError = std::move(Run.Error);
+    recording.Outcome = host::RunHeadless(script, {&stills});
+    recording.WriteError = std::move(stills.Error());
     return recording;
 }
 

@@ -26,7 +26,7 @@ struct Screen {
 
 static Screen Shown;           // all null while the PC is not in mode 13h
 static uint32_t Colours[256];  // the default palette as XRGB8888
-static uint8_t ShownPicture[host::VisiblePixels];
+static uint8_t ShownPicture[VisibleBytes];
 static bool Stale;             // the window needs drawing even if the picture is unchanged
 static Pacer Pace;
 static WindowEnd Ending = WindowEnd::None;
@@ -154,26 +154,27 @@ static bool OpenWindow()
     return Shown.Texture != nullptr;
 }
 
-// Leave the run from a callback: nothing held here needs destroying.
-[[noreturn]] static void EndRun(WindowEnd ending)
+// The run ends, for this reason: a callback returns the false this gives.
+static bool EndRun(WindowEnd ending)
 {
     Ending = ending;
-    host::Stop();
+    return false;
 }
 
-void WindowFront::VideoMode(uint8_t mode)
+bool WindowFront::VideoMode(uint8_t mode)
 {
-    if (mode == 0x03) {
+    if (mode == ModeText) {
         CloseWindow();
-    } else if (mode == 0x13 && Shown.Window == nullptr) {
+    } else if (mode == ModeGraphics && Shown.Window == nullptr) {
         if (!OpenWindow()) {
             ReportNoWindow();
             CloseWindow();
-            EndRun(WindowEnd::Failed);
+            return EndRun(WindowEnd::Failed);
         }
         Stale = true;
         Pace.Started = false; // the time taken to open the window is not caught up with
     }
+    return true;
 }
 
 // Alt+Enter: between the window and the desktop's full screen.
@@ -204,12 +205,12 @@ static void TakeKey(const SDL_KeyboardEvent &event)
     }
 }
 
-// Closing ends the run; anything that may have spoiled the picture has it drawn again.
-static void TakeWindowEvent(const SDL_WindowEvent &event)
+// Closing ends the run (false); anything that may have spoiled the picture has it drawn again.
+static bool TakeWindowEvent(const SDL_WindowEvent &event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        EndRun(WindowEnd::Closed);
+        return EndRun(WindowEnd::Closed);
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -217,20 +218,22 @@ static void TakeWindowEvent(const SDL_WindowEvent &event)
         Stale = true;
         break;
     }
+    return true;
 }
 
-// Every event SDL has queued since the last frame.
-static void TakeEvents()
+// Every event SDL has queued since the last frame; false when one ends the run.
+static bool TakeEvents()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
-            EndRun(WindowEnd::Closed);
-        else if (event.type == SDL_WINDOWEVENT)
-            TakeWindowEvent(event.window);
-        else if (event.type == SDL_KEYDOWN)
+            return EndRun(WindowEnd::Closed);
+        if (event.type == SDL_WINDOWEVENT && !TakeWindowEvent(event.window))
+            return false;
+        if (event.type == SDL_KEYDOWN)
             TakeKey(event.key);
     }
+    return true;
 }
 
 // Draw the picture through the default palette, unless the window already shows it.
@@ -256,17 +259,19 @@ static void Present(const uint8_t *picture)
     SDL_RenderPresent(Shown.Renderer);
 }
 
-void WindowFront::Frame(uint32_t number, const uint8_t *picture)
+bool WindowFront::Frame(uint32_t number, const uint8_t *picture)
 {
     WallClock::time_point due = FrameDue(Pace, number, WallClock::now());
     std::this_thread::sleep_until(due);
-    TakeEvents();
+    if (!TakeEvents())
+        return false;
     if (InterruptPending != 0) {
         InterruptPending = 0;
         host::Pc.CtrlBreak();
     }
     if (Shown.Window != nullptr)
         Present(picture);
+    return true;
 }
 
 WindowEnd WindowEnding() { return Ending; }

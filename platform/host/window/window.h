@@ -24,8 +24,8 @@ void CatchTerminalInterrupt();
 // Each frame first waits for its wall-clock time, then takes the window's events.
 class WindowFront final : public host::Front {
   public:
-    void Frame(uint32_t number, const uint8_t *picture) override;
-    void VideoMode(uint8_t mode) override;
+    bool Frame(uint32_t number, const uint8_t *picture) override;
+    bool VideoMode(uint8_t mode) override;
 };
 
 // Whether the window ended the run, once RunShow has returned.

@@ -44,7 +44,7 @@ void TimedPc::FrameBegins(uint32_t number)
     run_.Notes.push_back(doing_);
     if (script_.KeepPictures) {
         run_.Pictures.emplace_back();
-        std::memcpy(run_.Pictures.back().data(), ram_.data(), host::VisiblePixels);
+        std::memcpy(run_.Pictures.back().data(), ram_.data(), VisibleBytes);
     }
     if (number >= script_.UntilFrame)
         throw Stopped{};

@@ -17,7 +17,7 @@
 
 namespace reference {
 
-using Picture = std::array<uint8_t, host::VisiblePixels>;
+using Picture = std::array<uint8_t, VisibleBytes>;
 
 // The byte of (x, y) in the 64 KiB window: x + 320 y in 16 bits, nothing clipped.
 inline uint16_t PixelByte(int x, int y)
@@ -85,7 +85,7 @@ class TimedPc {
     Run &run_;
     host::Time now_ = 0;
     uint32_t nextFrame_ = 0;
-    std::array<uint8_t, host::VideoRamBytes> ram_{};
+    std::array<uint8_t, WindowBytes> ram_{};
     uint32_t keys_ = 0;
     bool armed_ = false;
     bool breakNoted_ = false;
