@@ -14,15 +14,24 @@ enum : uint8_t {
 };
 
 // Video BIOS INT 10h AX=1A00h (read display combination): the active display is on a VGA or an
-// MCGA. Other BIOSes leave AL as it was. Changes no segment register, and leaves the mode alone.
+// MCGA. Other BIOSes leave AL as it was; none changes the video mode.
 static bool HasVga()
 {
-    uint16_t ax = 0x1A00;
-    uint8_t display; // BL; BH is the other display, if any
-    asm volatile("int $0x10" : "+a"(ax), "=b"(display) : : "cc");
-    // The four codes less 07h are 0, 1, 4 and 5: exactly the bytes with no bit but 0 and 2 set.
+    // AL: 1Ah where the function exists; BL: the active display's code, BH: the other's. The
+    // four codes less 07h are 0, 1, 4 and 5: exactly the bytes with no bit but 0 and 2 set.
     static_assert(VgaColour - VgaMono == 1 && McgaMono - VgaMono == 4 && McgaColour - VgaMono == 5);
-    return uint8_t(ax) == DisplayCombinationKnown && (uint8_t(display - VgaMono) & 0xFA) == 0;
+    uint16_t ax = 0x1A00;
+    bool vga;
+    asm volatile("int $0x10\n\t"
+                 "cmpb %[known], %%al\n\t"
+                 "jne 1f\n\t"
+                 "subb %[first], %%bl\n\t"
+                 "testb $0xFA, %%bl\n"
+                 "1:"
+                 : "+a"(ax), "=@ccz"(vga)
+                 : [known] "i"(DisplayCombinationKnown), [first] "i"(VgaMono)
+                 : "bx");
+    return vga;
 }
 
 extern "C" [[noreturn]] void DosMain()

@@ -5,6 +5,7 @@
 // hooking INT 10h or 16h may leave FS changed. The other calls need none: before the switch to
 // mode 13h the window is not used (PcArmBreak), and after the switch back to mode 03h only the
 // console, the keyboard and DOS are (PcReadKey, PcWriteConsole, PcDisarmBreak, PcExit).
+// GS (the BIOS data area) is loaded by PcTimerClocks itself, at every call (ports.h).
 // Interrupts that the BIOS runs between the calls (IRQ 0, 1, INT 1Ch and whatever hooks them)
 // must give back FS and GS as they found them, as they must every register that they change:
 // nothing here can reload a segment register under an interrupt.
