@@ -8,14 +8,10 @@
 // Changed pixels of a row less than this far apart are drawn as one span: fewer, wider updates.
 enum { MergeGap = 8 };
 
-// One pixel value at p, in a surface of this many bytes a pixel.
+// One pixel value at p, in a surface of 1 to 3 bytes a pixel (4 is DrawSpan's own case).
 static void StorePixel(uint8_t *p, uint32_t value, int bytes)
 {
     switch (bytes) {
-    case 4: {
-        std::memcpy(p, &value, 4);
-        break;
-    }
     case 2: {
         uint16_t value16 = uint16_t(value);
         std::memcpy(p, &value16, 2);
