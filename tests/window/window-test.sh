@@ -355,6 +355,22 @@ case_picture() {
     expect_silent
 }
 
+# Covered and uncovered, the window shows the whole picture again, not only what changes next.
+case_picture_after_expose() {
+    start_xvfb
+    start_intro
+    wait_window
+    place_window
+    wait_starfield
+    "$probe" cover "$window" || fail "cannot cover the window"
+    # shellcheck disable=SC2046
+    wait_picture 10 $(closing_text 0 0)
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
 # No display at all: one line on stderr, exit code 1, nothing on stdout.
 case_no_display() {
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$intro" >"$work/out" 2>"$work/err" &

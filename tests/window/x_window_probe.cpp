@@ -2,6 +2,8 @@
 //   x-window-probe close WINDOW                          ask the window to close, as a window manager does
 //   x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...   every pixel of the rectangle has that colour
 //                                                        (!RRGGBB: no pixel of it has that colour)
+//   x-window-probe cover WINDOW                          cover the window with a white one, then
+//                                                        take that away: the window is exposed
 //   x-window-probe grab                                  grab the server (no other client is served,
 //                                                        a new one cannot even connect), say "grabbed"
 //                                                        on stdout, and hold it until stdin ends
@@ -19,6 +21,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: x-window-probe close WINDOW\n"
                          "       x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...\n"
+                         "       x-window-probe cover WINDOW\n"
                          "       x-window-probe grab\n");
     return 2;
 }
@@ -102,6 +105,28 @@ int Colour(Display *display, Window window, int argc, char **argv)
     return wrong == 0 ? 0 : 1;
 }
 
+// A white window over this one, mapped and gone again: what the window showed must be drawn anew.
+int Cover(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return 1;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+    XSetWindowAttributes cover = {};
+    cover.override_redirect = True;
+    cover.background_pixel = WhitePixel(display, DefaultScreen(display));
+    Window over = XCreateWindow(display, attributes.root, x, y, unsigned(attributes.width),
+                                unsigned(attributes.height), 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(display, over);
+    XSync(display, False);
+    XDestroyWindow(display, over);
+    XSync(display, False);
+    return 0;
+}
+
 // The server serves this client alone until stdin ends.
 int Grab(Display *display)
 {
@@ -137,6 +162,8 @@ int main(int argc, char **argv)
     int result = 2;
     if (std::strcmp(argv[1], "close") == 0)
         result = Close(display, window);
+    else if (std::strcmp(argv[1], "cover") == 0)
+        result = Cover(display, window);
     else if (std::strcmp(argv[1], "colour") == 0)
         result = Colour(display, window, argc - 3, argv + 3);
     else
