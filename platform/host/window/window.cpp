@@ -159,21 +159,32 @@ bool WindowFront::TakeEvents()
     return true;
 }
 
-// Draw what changed of the picture into the window's surface and show those rectangles.
-void WindowFront::Present(const uint8_t *picture)
+// Draw what changed of the picture into the window's surface (all of it when Stale): the
+// window shows none of it before Present.
+void WindowFront::Draw(const uint8_t *picture)
 {
     SDL_Surface *surface = SDL_GetWindowSurface(Window.get());
     if (surface == nullptr)
         return;
-    const std::vector<SDL_Rect> &rects = View.Draw(surface, picture, Stale);
+    Drawn = &View.Draw(surface, picture, Stale);
     Stale = false;
-    if (!rects.empty())
-        SDL_UpdateWindowSurfaceRects(Window.get(), rects.data(), int(rects.size()));
 }
 
+// Show what Draw drew.
+void WindowFront::Present()
+{
+    if (Drawn != nullptr && !Drawn->empty())
+        SDL_UpdateWindowSurfaceRects(Window.get(), Drawn->data(), int(Drawn->size()));
+    Drawn = nullptr;
+}
+
+// The frame is drawn at once, while the show's picture is fresh in the cache, and shown at its
+// wall-clock time, after the events that came meanwhile.
 bool WindowFront::Frame(uint32_t number, const uint8_t *picture)
 {
     WallClock::time_point due = FrameDue(Pace, number, WallClock::now());
+    if (Window != nullptr)
+        Draw(picture);
     std::this_thread::sleep_until(due);
     if (!TakeEvents())
         return false;
@@ -183,7 +194,10 @@ bool WindowFront::Frame(uint32_t number, const uint8_t *picture)
         InterruptPending = 0;
         host::Pc.CtrlBreak();
     }
-    if (Window != nullptr)
-        Present(picture);
+    if (Window != nullptr) {
+        if (Stale) // resized or exposed meanwhile
+            Draw(picture);
+        Present();
+    }
     return true;
 }

@@ -45,10 +45,12 @@ class WindowFront final : public host::Front {
     bool TakeWindowEvent(const SDL_WindowEvent &event);
     void OnKeyDown(const SDL_KeyboardEvent &event);
     void ToggleFullscreen();
-    void Present(const uint8_t *picture);
+    void Draw(const uint8_t *picture);
+    void Present();
 
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> Window{nullptr, SDL_DestroyWindow};
     PictureView View;
+    const std::vector<SDL_Rect> *Drawn = nullptr; // what Draw drew and Present has yet to show
     bool Stale = false; // the window needs drawing whole, whatever changed
     Pacer Pace;
     WindowEnd End = WindowEnd::None;
