@@ -105,44 +105,62 @@ static int NextChange(const uint8_t *row, const uint8_t *shown, int x)
     return ScreenWidth;
 }
 
-// Row y of the picture: all of it, or the spans where it differs from the row shown.
-void PictureView::DrawRow(SDL_Surface *surface, const uint8_t *row, int y, bool whole)
+// The spans of row y where it differs from the row shown, which then takes its new value.
+void PictureView::FindSpans(const uint8_t *row, int y)
 {
     uint8_t *shown = Shown + y * ScreenWidth;
-    if (whole) {
-        DrawSpan(surface, row, y, 0, ScreenWidth);
-    } else {
-        if (std::memcmp(row, shown, ScreenWidth) == 0)
-            return;
-        for (int x = NextChange(row, shown, 0); x < ScreenWidth;) {
-            int end = x + 1;
-            int next = NextChange(row, shown, end);
-            while (next < ScreenWidth && next < end + MergeGap) {
-                end = next + 1;
-                next = NextChange(row, shown, end);
-            }
-            DrawSpan(surface, row, y, x, end);
-            x = next;
+    if (std::memcmp(row, shown, ScreenWidth) == 0)
+        return;
+    for (int x = NextChange(row, shown, 0); x < ScreenWidth;) {
+        int end = x + 1;
+        int next = NextChange(row, shown, end);
+        while (next < ScreenWidth && next < end + MergeGap) {
+            end = next + 1;
+            next = NextChange(row, shown, end);
         }
+        Spans.push_back({y, x, end});
+        x = next;
     }
     std::memcpy(shown, row, ScreenWidth);
+}
+
+// Ask for the window pixels a span will write, so that their memory comes in all at once.
+void PictureView::Prefetch(SDL_Surface *surface, const Span &span) const
+{
+    int bytes = surface->format->BytesPerPixel;
+    const uint8_t *pixels = static_cast<const uint8_t *>(surface->pixels);
+    int left = ColumnStarts[span.X0] * bytes, last = ColumnStarts[span.X1] * bytes - 1;
+    for (int windowRow = RowStarts[span.Y]; windowRow < RowStarts[span.Y + 1]; windowRow++) {
+        __builtin_prefetch(pixels + windowRow * surface->pitch + left, 1);
+        __builtin_prefetch(pixels + windowRow * surface->pitch + last, 1);
+    }
 }
 
 const std::vector<SDL_Rect> &PictureView::Draw(SDL_Surface *surface, const uint8_t *picture,
                                                bool whole)
 {
     Rects.clear();
+    Spans.clear();
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
         return Rects;
     if (whole || surface != Surface || surface->w != SurfaceWidth || surface->h != SurfaceHeight) {
         Prepare(surface);
         whole = true;
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        std::memcpy(Shown, picture, sizeof Shown);
+        for (int y = 0; y < ScreenHeight; y++)
+            Spans.push_back({y, 0, ScreenWidth});
+    } else {
+        for (int y = 0; y < ScreenHeight; y++)
+            FindSpans(picture + y * ScreenWidth, y);
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return Rects;
-    for (int y = 0; y < ScreenHeight; y++)
-        DrawRow(surface, picture + y * ScreenWidth, y, whole);
+    if (!whole)
+        for (const Span &span : Spans)
+            Prefetch(surface, span);
+    for (const Span &span : Spans)
+        DrawSpan(surface, picture + span.Y * ScreenWidth, span.Y, span.X0, span.X1);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     if (whole)

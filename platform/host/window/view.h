@@ -21,7 +21,11 @@ class PictureView {
 
   private:
     void Prepare(SDL_Surface *surface);
-    void DrawRow(SDL_Surface *surface, const uint8_t *row, int y, bool whole);
+    struct Span {
+        int Y, X0, X1; // picture row Y, columns X0..X1-1
+    };
+    void FindSpans(const uint8_t *row, int y);
+    void Prefetch(SDL_Surface *surface, const Span &span) const;
     void DrawSpan(SDL_Surface *surface, const uint8_t *row, int y, int x0, int x1);
     void Changed(const SDL_Rect &rect);
 
@@ -32,6 +36,7 @@ class PictureView {
     int SurfaceWidth = 0, SurfaceHeight = 0;
     int ColumnStarts[ScreenWidth + 1] = {}; // ColumnStart and RowStart for that size
     int RowStarts[ScreenHeight + 1] = {};
+    std::vector<Span> Spans;           // what this call draws
     std::vector<SDL_Rect> Rects;
 };
 
