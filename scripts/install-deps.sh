@@ -2,7 +2,8 @@
 # Install with apt-get whatever of the build's Debian 12 packages is missing.
 set -e
 packages="build-essential binutils cmake g++ clang lld pkg-config libsdl2-dev libx11-dev libpng-dev
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox"
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev ffmpeg zlib1g-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
