@@ -14,7 +14,7 @@ enum : uint8_t { ExitNormal = 0, ExitBreak = 255 };
 [[noreturn]] void RunIntro();
 
 // Write the seven lines of the title screen, one WriteLine each, with no pause between them.
-// PenX is 10 on entry, as after start-up.
+// PenX is 10 on entry: RunIntro sets it once, before the first line, and WriteLine keeps it.
 void WriteTitle();
 
 // Return after ms milliseconds of the PC timer; 0 returns at once. Reads no keys.

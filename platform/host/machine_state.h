@@ -79,7 +79,14 @@ struct Machine {
         if (Now >= NextFrameAt)
             FramesDue();
     }
-    bool InRetrace() const { return Now % FrameUnits < RetraceUnits; }
+    // The retrace bit: 1 for the first RetraceUnits of every frame.
+    bool InRetrace() const
+    {
+        Time sinceFrameStart = Now + FrameUnits - NextFrameAt; // when no frame is overdue
+        if (sinceFrameStart >= FrameUnits) // Now was set by hand, past frames not handed yet
+            sinceFrameStart = Now % FrameUnits;
+        return sinceFrameStart < RetraceUnits;
+    }
 
     // The BIOS keyboard: a keystroke typed; false when the 15-entry buffer is full (dropped).
     bool Type(uint16_t keystroke);
