@@ -32,7 +32,8 @@ void WriteChunk(std::FILE *file, const char *type, const std::vector<uint8_t> &d
     PutBig32(head, uint32_t(data.size()));
     head.insert(head.end(), type, type + 4);
     uLong crc = crc32(0, head.data() + 4, 4);
-    crc = crc32(crc, data.data(), uInt(data.size()));
+    if (!data.empty()) // zlib takes a null buffer as a request for the initial value
+        crc = crc32(crc, data.data(), uInt(data.size()));
     std::vector<uint8_t> tail;
     PutBig32(tail, uint32_t(crc));
     std::fwrite(head.data(), 1, head.size(), file);
