@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench dos clean
+.PHONY: all deps build run test bench dos docs clean
 
 all: build
 
@@ -26,6 +26,12 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BUILD)
+	./bench/record.sh $(BUILD)
+
+# The README's pictures: the title (frame 35) and the whole show with 3 s of starfield.
+docs: build
+	$(BUILD)/intro-capture --out docs --frames 35 --apng docs/show.png --key 355
+	mv docs/frame-00035.png docs/title.png
 
 dos: build
 	./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM
