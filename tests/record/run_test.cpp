@@ -82,9 +82,9 @@ void PrintTo(const Escaped &e, std::ostream *out)
 }
 
 const Escaped EscapedLines[] = {
-    {{"--gif", "DIR/a.gif", "--key", "1\n2"}, "'1\\n2'"},
+    {{"--gif", "DIR/a.gif", "--key", "1\n2"}, "'1\\x0a2'"},
     {{"--gif", "DIR/a\x1b[2J.gif", "--gif", "x", "--key", "1"}, "--gif is given more than once"},
-    {{"--gif", "DIR/no\r\tdir/a.gif", "--key", "1"}, "no\\r\\tdir/a.gif: cannot write there"},
+    {{"--gif", "DIR/no\r\tdir/a.gif", "--key", "1"}, "no\\x0d\\x09dir/a.gif: cannot write there"},
     {{"--bogus\x1b]0;title\x07"}, "'--bogus\\x1b]0;title\\x07'"},
     {{"--video", "DIR/\xc2\x9b" "31m/a.mp4", "--key", "1"}, "\\xc2\\x9b31m/a.mp4"},
 };

@@ -52,6 +52,21 @@ struct Given {
     bool VideoSize = false;
 };
 
+// An argument quoted for a message, control characters as \xNN: the message stays one line.
+static std::string Shown(const std::string &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown = "'";
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            shown += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        else
+            shown += c;
+    }
+    return shown + "'";
+}
+
 // A frame number: decimal digits only, at most 4,294,967,295.
 static std::optional<uint32_t> ParseNumber(const std::string &text)
 {
@@ -77,16 +92,17 @@ static bool AddListItem(const std::string &list, const std::string &item,
     std::optional<uint32_t> last =
         dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
     if (!first || !last) {
-        error = "--frames: '" + item + "' in '" + list + "' is not a frame number or a range A-B";
+        error = "--frames: " + Shown(item) + " in " + Shown(list) +
+                " is not a frame number or a range A-B";
         return false;
     }
     if (*last < *first) {
-        error = "--frames: the range '" + item + "' ends before it begins";
+        error = "--frames: the range " + Shown(item) + " ends before it begins";
         return false;
     }
     if (uint64_t(*last) - *first + frames.size() >= MaxListedFrames) {
-        error = "--frames: '" + list + "' names more than " + std::to_string(MaxListedFrames) +
-                " frames";
+        error = "--frames: " + Shown(list) + " names more than " +
+                std::to_string(MaxListedFrames) + " frames";
         return false;
     }
     for (uint64_t frame = *first; frame <= *last; frame++)
@@ -125,7 +141,7 @@ static bool TakeNumber(const std::string &name, const std::string &value, uint32
 {
     std::optional<uint32_t> parsed = ParseNumber(value);
     if (!parsed)
-        error = name + ": '" + value + "' is not a frame number";
+        error = name + ": " + Shown(value) + " is not a frame number";
     number = parsed.value_or(0);
     return parsed.has_value();
 }
@@ -162,12 +178,12 @@ static bool ParseVideoSize(const std::string &text, RecordingFiles &files, std::
     std::optional<uint32_t> height =
         x == std::string::npos ? std::nullopt : ParseNumber(text.substr(x + 1));
     if (!width || !height) {
-        error = "--video-size: '" + text + "' is not WIDTHxHEIGHT, such as 1600x1200";
+        error = "--video-size: " + Shown(text) + " is not WIDTHxHEIGHT, such as 1600x1200";
         return false;
     }
     bool whole = *width % 320 == 0 && *height % 200 == 0 && *width > 0 && *height > 0;
     if (!whole || *width / 320 > MaxScale || *height / 200 > MaxScale) {
-        error = "--video-size: '" + text + "' is not 320x200 times 1 to " +
+        error = "--video-size: " + Shown(text) + " is not 320x200 times 1 to " +
                 std::to_string(MaxScale) + " in each direction";
         return false;
     }
@@ -281,8 +297,8 @@ Parsed ParseArguments(const std::vector<std::string> &args)
             return help;
         }
         if (!IsOption(arg))
-            return Failure(arg.starts_with("-") ? "unknown option '" + arg + "'"
-                                                : "unexpected argument '" + arg + "'");
+            return Failure(arg.starts_with("-") ? "unknown option " + Shown(arg)
+                                                : "unexpected argument " + Shown(arg));
         if (i + 1 == args.size())
             return Failure("missing value after " + arg);
         if (!TakeOption(arg, args[++i], parsed, given, error))

@@ -6,14 +6,6 @@ namespace capture {
 
 static std::string Escape(unsigned char byte)
 {
-    switch (byte) {
-    case '\n':
-        return "\\n";
-    case '\r':
-        return "\\r";
-    case '\t':
-        return "\\t";
-    }
     char hex[8];
     std::snprintf(hex, sizeof hex, "\\x%02x", byte);
     return hex;

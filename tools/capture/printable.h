@@ -6,8 +6,8 @@
 
 namespace capture {
 
-// text with every control character (C0, DEL and the UTF-8 forms of C1) written as \n, \r, \t
-// or \xNN, so that it prints on one line and moves no terminal's cursor.
+// text with every control character (C0, DEL and the UTF-8 forms of C1) written as \xNN, so
+// that it prints on one line and moves no terminal's cursor.
 std::string Printable(const std::string &text);
 
 } // namespace capture
