@@ -28,7 +28,7 @@ struct PendingFrame {
     uint32_t Start = 0;  // the VGA frame it begins at
 };
 
-class ApngRecorder final : public Recording {
+class ApngRecorder final : public Recorder {
   public:
     ~ApngRecorder() override
     {
@@ -182,7 +182,7 @@ bool ApngRecorder::Finish(uint32_t last)
 
 } // namespace
 
-std::unique_ptr<Recording> OpenApng(const std::string &path, std::string &error)
+std::unique_ptr<Recorder> OpenApng(const std::string &path, std::string &error)
 {
     auto recorder = std::make_unique<ApngRecorder>();
     if (recorder->Open(path))

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "recording.h"
+#include "recorder_front.h"
 
 namespace capture {
 
@@ -13,7 +13,7 @@ namespace capture {
 // looping for ever. A frame begins wherever the picture changes, at that VGA frame's start
 // rounded to the nearest millisecond, and stores only the rectangle that changed. Null with
 // error when the file cannot be made.
-std::unique_ptr<Recording> OpenApng(const std::string &path, std::string &error);
+std::unique_ptr<Recorder> OpenApng(const std::string &path, std::string &error);
 
 } // namespace capture
 

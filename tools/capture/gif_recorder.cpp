@@ -30,7 +30,7 @@ struct PendingPicture {
     uint32_t DelayCs = 0; // 0: none yet
 };
 
-class GifRecorder final : public Recording {
+class GifRecorder final : public Recorder {
   public:
     ~GifRecorder() override
     {
@@ -169,7 +169,7 @@ bool GifRecorder::Finish(uint32_t last)
 
 } // namespace
 
-std::unique_ptr<Recording> OpenGif(const std::string &path, std::string &error)
+std::unique_ptr<Recorder> OpenGif(const std::string &path, std::string &error)
 {
     auto recorder = std::make_unique<GifRecorder>();
     if (recorder->Open(path))

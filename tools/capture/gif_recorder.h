@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "recording.h"
+#include "recorder_front.h"
 
 namespace capture {
 
@@ -13,7 +13,7 @@ namespace capture {
 // stretch a delay of 1 cs, so it holds a picture every 2 cs, each the VGA frame on the screen
 // at that moment; a picture like the one before lengthens that one's delay instead, and each
 // stores only the rectangle that changed. Null with error when the file cannot be made.
-std::unique_ptr<Recording> OpenGif(const std::string &path, std::string &error);
+std::unique_ptr<Recorder> OpenGif(const std::string &path, std::string &error);
 
 } // namespace capture
 

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
             return Fail(2, problem);
     }
     capture::RemoveTempFilesOnSignal();
-    capture::RunResult result = capture::Record(parsed.Opts, parsed.Files);
+    capture::Recording result = capture::Record(parsed.Opts, parsed.Files);
     if (!result.OpenError.empty())
         return Fail(2, result.OpenError);
     if (!result.WriteError.empty())

@@ -30,7 +30,7 @@ std::string AvMessage(int status)
     return text;
 }
 
-class Mp4Recorder final : public Recording {
+class Mp4Recorder final : public Recorder {
   public:
     Mp4Recorder(uint32_t width, uint32_t height)
         : width_(width), height_(height), painter_(width, height)
@@ -202,7 +202,7 @@ bool Mp4Recorder::Finish(uint32_t last)
 
 } // namespace
 
-std::unique_ptr<Recording> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
+std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
                                    std::string &error)
 {
     auto recorder = std::make_unique<Mp4Recorder>(width, height);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "recording.h"
+#include "recorder_front.h"
 
 namespace capture {
 
@@ -16,7 +16,7 @@ namespace capture {
 // with the sample aspect that makes the picture 4:3. Its time base is 1/125875 s and every
 // frame lasts 1796 ticks, so the stream runs exactly at the VGA's rate. Null with error when
 // the file cannot be made or no H.264 encoder is at hand.
-std::unique_ptr<Recording> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
+std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
                                    std::string &error);
 
 } // namespace capture

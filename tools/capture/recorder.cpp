@@ -70,10 +70,10 @@ class PngStills final : public host::Front {
 
 } // namespace
 
-using Recordings = std::vector<std::unique_ptr<Recording>>;
+using Recorders = std::vector<std::unique_ptr<Recorder>>;
 
 // Each recording asked for, made ready; false with error at the first that cannot be.
-static bool OpenRecordings(const RecordingFiles &files, Recordings &recordings,
+static bool OpenRecordings(const RecordingFiles &files, Recorders &recordings,
                            std::string &error)
 {
     if (!files.Video.empty())
@@ -96,10 +96,10 @@ static uint32_t ExpectedLast(const Options &options)
     return named == 0 ? options.UntilFrame : std::min(named, options.UntilFrame);
 }
 
-RunResult Record(const Options &options, const RecordingFiles &files)
+Recording Record(const Options &options, const RecordingFiles &files)
 {
-    RunResult result;
-    Recordings recordings;
+    Recording result;
+    Recorders recordings;
     if (!OpenRecordings(files, recordings, result.OpenError))
         return result;
     host::Script script;
@@ -109,15 +109,15 @@ RunResult Record(const Options &options, const RecordingFiles &files)
     PngStills stills(options);
     Progress progress(ExpectedLast(options));
     std::vector<host::Front *> watchers{&stills};
-    for (const std::unique_ptr<Recording> &recording : recordings)
+    for (const std::unique_ptr<Recorder> &recording : recordings)
         watchers.push_back(recording.get());
     watchers.push_back(&progress);
     result.Outcome = host::RunHeadless(script, watchers);
     result.WriteError = std::move(stills.Error());
-    for (const std::unique_ptr<Recording> &recording : recordings)
+    for (const std::unique_ptr<Recorder> &recording : recordings)
         if (result.WriteError.empty() && !recording->Error().empty())
             result.WriteError = recording->Error();
-    for (const std::unique_ptr<Recording> &recording : recordings)
+    for (const std::unique_ptr<Recorder> &recording : recordings)
         if (result.WriteError.empty() && !recording->Finish(result.Outcome.LastFrame))
             result.WriteError = recording->Error();
     return result;

@@ -17,7 +17,7 @@ std::string DirectoryProblem(const std::string &dir);
 // "frame-00035.png": five digits at least.
 std::string FrameFileName(uint32_t frame);
 
-struct RunResult {
+struct Recording {
     host::Outcome Outcome;
     std::string OpenError;  // a recording could not be made: nothing ran, nothing is left
     std::string WriteError; // a file could not be written: the run stopped there
@@ -26,7 +26,7 @@ struct RunResult {
 // Run the show from program start under the options' keystrokes, breaks and bound, writing
 // each listed frame that the show reaches into options.OutDir, and each recording of files.
 // A recording appears under its name only when the whole run is in it.
-RunResult Record(const Options &options, const RecordingFiles &files);
+Recording Record(const Options &options, const RecordingFiles &files = {});
 
 } // namespace capture
 

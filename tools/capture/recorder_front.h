@@ -1,6 +1,6 @@
 // A recording of a whole run: a front that is told every frame from frame 0 on, in order.
-#ifndef TOOLS_CAPTURE_RECORDING_H
-#define TOOLS_CAPTURE_RECORDING_H
+#ifndef TOOLS_CAPTURE_RECORDER_FRONT_H
+#define TOOLS_CAPTURE_RECORDER_FRONT_H
 
 #include <stdint.h>
 
@@ -10,7 +10,7 @@
 
 namespace capture {
 
-class Recording : public host::Front {
+class Recorder : public host::Front {
   public:
     // The run ended after frame last was handed over; the recording shows that frame for its
     // whole period. Writes the rest and makes the file appear under its name; false with
