@@ -85,6 +85,21 @@ AVRational FourByThree(uint32_t width, uint32_t height)
     return {num / common, den / common};
 }
 
+// The picture's size, rate, aspect and colours, as the encoder and the file both carry them.
+void Describe(AVCodecContext *encoder, uint32_t width, uint32_t height)
+{
+    encoder->width = int(width);
+    encoder->height = int(height);
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = {1, int(TicksPerSecond)};
+    encoder->framerate = {int(TicksPerSecond), int(FrameTicks)};
+    encoder->sample_aspect_ratio = FourByThree(width, height);
+    encoder->color_range = AVCOL_RANGE_MPEG;
+    encoder->colorspace = AVCOL_SPC_SMPTE170M;
+    encoder->color_primaries = AVCOL_PRI_SMPTE170M;
+    encoder->color_trc = AVCOL_TRC_SMPTE170M;
+}
+
 bool Mp4Recorder::OpenEncoder()
 {
     codec_ = avcodec_find_encoder_by_name("libx264");
@@ -95,16 +110,7 @@ bool Mp4Recorder::OpenEncoder()
     packet_ = av_packet_alloc();
     if (encoder_ == nullptr || frame_ == nullptr || packet_ == nullptr)
         return Failed("out of memory");
-    encoder_->width = int(width_);
-    encoder_->height = int(height_);
-    encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder_->time_base = {1, int(TicksPerSecond)};
-    encoder_->framerate = {int(TicksPerSecond), int(FrameTicks)};
-    encoder_->sample_aspect_ratio = FourByThree(width_, height_);
-    encoder_->color_range = AVCOL_RANGE_MPEG;
-    encoder_->colorspace = AVCOL_SPC_SMPTE170M;
-    encoder_->color_primaries = AVCOL_PRI_SMPTE170M;
-    encoder_->color_trc = AVCOL_TRC_SMPTE170M;
+    Describe(encoder_, width_, height_);
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary *options = nullptr;
