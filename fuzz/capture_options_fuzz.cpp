@@ -57,8 +57,9 @@ static uint32_t Decimal(const std::string &text)
 }
 
 // What a parse that succeeded must give: the arguments are option and value pairs.
-static void CheckRun(const capture::Options &opts, const std::vector<std::string> &args)
+static void CheckRun(const Parsed &parsed, const std::vector<std::string> &args)
 {
+    const capture::Options &opts = parsed.Opts;
     std::vector<uint32_t> keys, breaks, named = opts.Frames;
     bool untilGiven = false, untilIsValue = false;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
@@ -75,8 +76,14 @@ static void CheckRun(const capture::Options &opts, const std::vector<std::string
         }
     }
     Check(args.size() % 2 == 0, "a run's arguments are option and value pairs", args);
-    Check(!opts.OutDir.empty(), "a run has a directory", args);
-    Check(!opts.Frames.empty(), "a run lists frames", args);
+    bool recording = capture::WantsRecording(parsed.Files);
+    if (!recording || !opts.OutDir.empty()) {
+        Check(!opts.OutDir.empty(), "a run of stills has a directory", args);
+        Check(!opts.Frames.empty(), "a run of stills lists frames", args);
+    } else {
+        Check(opts.Frames.empty(), "a recording alone lists no stills", args);
+        Check(untilGiven || !keys.empty() || !breaks.empty(), "a recording has an end", args);
+    }
     Check(std::adjacent_find(opts.Frames.begin(), opts.Frames.end(),
                              [](uint32_t a, uint32_t b) { return a >= b; }) == opts.Frames.end(),
           "the frames ascend, each once", args);
@@ -107,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "help is asked for", args);
         break;
     case Parsed::Run:
-        CheckRun(parsed.Opts, args);
+        CheckRun(parsed, args);
         break;
     }
     return 0;

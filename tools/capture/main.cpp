@@ -1,15 +1,33 @@
-// intro-capture: the show on the headless virtual PC, chosen frames written as PNG files.
+// intro-capture: the show on the headless virtual PC, chosen frames written as PNG files and
+// the whole run recorded as MP4, animated PNG or GIF.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "options.h"
+#include "printable.h"
 #include "recorder.h"
 
 static int Fail(int status, const std::string &message)
 {
-    std::fprintf(stderr, "intro-capture: %s\n", message.c_str());
+    std::fprintf(stderr, "intro-capture: %s\n", capture::Printable(message).c_str());
     return status;
+}
+
+// The result lines; a stdout that cannot take them (a full disk) is a failure too.
+static int PrintResult(const host::Outcome &outcome)
+{
+    if (outcome.Ended)
+        std::printf("exit code: %u\n", unsigned(outcome.ExitCode));
+    else
+        std::printf("exit code: none\n");
+    std::printf("last frame: %u\n", unsigned(outcome.LastFrame));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return Fail(1, std::string("cannot write the result to stdout: ") + std::strerror(errno));
+    return 0;
 }
 
 int main(int argc, char **argv)
@@ -18,21 +36,20 @@ int main(int argc, char **argv)
     capture::Parsed parsed = capture::ParseArguments(args);
     if (parsed.What == capture::Parsed::Help) {
         std::fputs(capture::Usage, stdout);
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : Fail(1, "cannot write the help to stdout");
     }
     if (parsed.What == capture::Parsed::Error)
         return Fail(2, parsed.Message + " (see --help)");
-    std::string problem = capture::DirectoryProblem(parsed.Opts.OutDir);
-    if (!problem.empty())
-        return Fail(2, problem);
-    capture::Recording recording = capture::Record(parsed.Opts);
-    if (!recording.WriteError.empty())
-        return Fail(1, recording.WriteError);
-    const host::Outcome &outcome = recording.Outcome;
-    if (outcome.Ended)
-        std::printf("exit code: %u\n", unsigned(outcome.ExitCode));
-    else
-        std::printf("exit code: none\n");
-    std::printf("last frame: %u\n", unsigned(outcome.LastFrame));
-    return 0;
+    if (!parsed.Opts.OutDir.empty()) {
+        std::string problem = capture::DirectoryProblem(parsed.Opts.OutDir);
+        if (!problem.empty())
+            return Fail(2, problem);
+    }
+    capture::RemoveTempFilesOnSignal();
+    capture::Recording result = capture::Record(parsed.Opts, parsed.Files);
+    if (!result.OpenError.empty())
+        return Fail(2, result.OpenError);
+    if (!result.WriteError.empty())
+        return Fail(1, result.WriteError);
+    return PrintResult(result.Outcome);
 }

@@ -4,32 +4,52 @@
 #include <optional>
 #include <utility>
 
+#include "printable.h"
+
 namespace capture {
 
 const char Usage[] =
-    "usage: intro-capture --out DIR --frames LIST [--key N]... [--break N]... [--until-frame N]\n"
+    "usage: intro-capture [--out DIR --frames LIST] [--video FILE.mp4 [--video-size WxH]]\n"
+    "                     [--apng FILE.png] [--gif FILE.gif]\n"
+    "                     [--key N]... [--break N]... [--until-frame N]\n"
     "\n"
-    "Runs the intro from program start on the headless virtual PC, as fast as the CPU allows,\n"
-    "and writes each listed frame that the show reaches as DIR/frame-NNNNN.png: 320x200,\n"
-    "8-bit paletted with the VGA default palette, pixel value = colour index.\n"
+    "Runs the intro from program start on the headless virtual PC, as fast as the CPU allows.\n"
+    "Stills: each listed frame that the show reaches is written as DIR/frame-NNNNN.png: 320x200,\n"
+    "8-bit paletted with the VGA default palette, pixel value = colour index, with a pHYs of\n"
+    "6:5 so that viewers that honour it show the picture at 4:3.\n"
+    "Recordings cover the whole run, from program start to the show's exit or --until-frame,\n"
+    "at the VGA's own rate of 125875/1796 (70.086) frames a second; any of them in one run.\n"
     "Frame 0 is program start; frame n is the picture at the start of the n-th retrace.\n"
     "\n"
     "  --out DIR         an existing directory that can be written\n"
     "  --frames LIST     frame numbers and ranges, comma-separated, such as 35,70-75\n"
+    "  --video FILE      H.264 in MP4, yuv420p, time base 1/125875, each frame 1796 ticks\n"
+    "  --video-size WxH  1600x1200 (default: square pixels, each VGA pixel a 5x6 block), or\n"
+    "                    320x200 (the raw picture, sample aspect 5:6), or any whole multiples\n"
+    "  --apng FILE       an animated PNG, paletted, looping, delays in whole milliseconds\n"
+    "  --gif FILE        an animated GIF, looping, a frame every 2 cs (the fastest that\n"
+    "                    browsers play), each the VGA frame current at that moment\n"
     "  --key N           a keystroke (space) at the start of frame N; repeat for more\n"
     "  --break N         a Ctrl-Break at the start of frame N\n"
     "  --until-frame N   stop as frame N begins if the show has not ended before (default:\n"
     "                    the largest frame named by --frames, --key or --break, plus 10000)\n"
     "\n"
+    "A recording needs an end: --key, --break or --until-frame. The show ends at the first\n"
+    "starfield step (frame 145) or later, so --key 565 records six seconds of starfield.\n"
+    "Every file is written under a temporary name beside its own and renamed when complete;\n"
+    "Ctrl+C or SIGTERM removes the unfinished ones and exits with 130 or 143.\n"
+    "On a terminal, a run longer than a second shows its progress on stderr.\n"
+    "\n"
     "At the end it prints 'exit code: N' ('exit code: none' when stopped before the show\n"
-    "ended) and 'last frame: N'. Exit status: 0 after a run; 2 for bad arguments, with\n"
-    "nothing written; 1 when a frame cannot be written.\n";
+    "ended) and 'last frame: N'. Exit status: 0 after a run; 2 for bad arguments or an output\n"
+    "that cannot be made, with nothing written; 1 when a file cannot be written.\n";
 
 // Which of the options that may be given once have been given.
 struct Given {
     bool Out = false;
     bool Frames = false;
     bool Until = false;
+    bool VideoSize = false;
 };
 
 // An argument quoted for a message, control characters as \xNN: the message stays one line.
@@ -126,11 +146,58 @@ static bool TakeNumber(const std::string &name, const std::string &value, uint32
     return parsed.has_value();
 }
 
+static std::string &RecordingFile(RecordingFiles &files, const std::string &name)
+{
+    return name == "--video" ? files.Video : name == "--apng" ? files.Apng : files.Gif;
+}
+
+static bool TakeFileName(const std::string &name, const std::string &value, std::string &file,
+                         std::string &error)
+{
+    if (!file.empty()) {
+        error = name + " is given more than once";
+        return false;
+    }
+    if (value.empty()) {
+        error = name + ": the file name is empty";
+        return false;
+    }
+    file = value;
+    return true;
+}
+
+// The largest picture --video-size takes: 12 x 12 output pixels to one VGA pixel.
+constexpr uint32_t MaxScale = 12;
+
+// "WxH" with W a whole multiple of 320 and H of 200, so that every VGA pixel is a block of
+// equal size.
+static bool ParseVideoSize(const std::string &text, RecordingFiles &files, std::string &error)
+{
+    size_t x = text.find('x');
+    std::optional<uint32_t> width = ParseNumber(text.substr(0, x));
+    std::optional<uint32_t> height =
+        x == std::string::npos ? std::nullopt : ParseNumber(text.substr(x + 1));
+    if (!width || !height) {
+        error = "--video-size: " + Shown(text) + " is not WIDTHxHEIGHT, such as 1600x1200";
+        return false;
+    }
+    bool whole = *width % 320 == 0 && *height % 200 == 0 && *width > 0 && *height > 0;
+    if (!whole || *width / 320 > MaxScale || *height / 200 > MaxScale) {
+        error = "--video-size: " + Shown(text) + " is not 320x200 times 1 to " +
+                std::to_string(MaxScale) + " in each direction";
+        return false;
+    }
+    files.VideoWidth = *width;
+    files.VideoHeight = *height;
+    return true;
+}
+
 // Take one option's value into options; false with error when it is wrong.
-static bool TakeOption(const std::string &name, const std::string &value, Options &options,
+static bool TakeOption(const std::string &name, const std::string &value, Parsed &parsed,
                        Given &given, std::string &error)
 {
     uint32_t number = 0;
+    Options &options = parsed.Opts;
     if (name == "--out") {
         if (!TakeOnce(given.Out, name, error))
             return false;
@@ -141,6 +208,11 @@ static bool TakeOption(const std::string &name, const std::string &value, Option
     }
     if (name == "--frames")
         return TakeOnce(given.Frames, name, error) && ParseFrameList(value, options.Frames, error);
+    if (name == "--video" || name == "--apng" || name == "--gif")
+        return TakeFileName(name, value, RecordingFile(parsed.Files, name), error);
+    if (name == "--video-size")
+        return TakeOnce(given.VideoSize, name, error) &&
+               ParseVideoSize(value, parsed.Files, error);
     if (name == "--until-frame")
         return TakeOnce(given.Until, name, error) &&
                TakeNumber(name, value, options.UntilFrame, error);
@@ -153,13 +225,14 @@ static bool TakeOption(const std::string &name, const std::string &value, Option
 static bool IsOption(const std::string &arg)
 {
     return arg == "--out" || arg == "--frames" || arg == "--key" || arg == "--break" ||
-           arg == "--until-frame";
+           arg == "--until-frame" || arg == "--video" || arg == "--video-size" ||
+           arg == "--apng" || arg == "--gif";
 }
 
 // The largest frame named anywhere plus UntilMargin, at most the largest frame number.
 static uint32_t DefaultUntil(const Options &options)
 {
-    uint32_t largest = options.Frames.back();
+    uint32_t largest = options.Frames.empty() ? 0 : options.Frames.back();
     for (uint32_t frame : options.KeyFrames)
         largest = std::max(largest, frame);
     for (uint32_t frame : options.BreakFrames)
@@ -167,50 +240,71 @@ static uint32_t DefaultUntil(const Options &options)
     return uint32_t(std::min<uint64_t>(uint64_t(largest) + UntilMargin, UINT32_MAX));
 }
 
-static Parsed Failure(std::string message)
+static Parsed Failure(const std::string &message)
 {
     Parsed parsed;
     parsed.What = Parsed::Error;
-    parsed.Message = std::move(message);
+    parsed.Message = Printable(message);
     return parsed;
 }
 
 // After every argument has been taken: what is required, and the default bound.
-static Parsed Complete(Options options, const Given &given)
+bool WantsRecording(const RecordingFiles &files)
 {
-    if (!given.Out)
+    return !files.Video.empty() || !files.Apng.empty() || !files.Gif.empty();
+}
+
+// Two outputs named alike would be one file written twice.
+static bool NamesDiffer(const RecordingFiles &files)
+{
+    const std::string &v = files.Video, &a = files.Apng, &g = files.Gif;
+    return (v.empty() || (v != a && v != g)) && (a.empty() || a != g);
+}
+
+static Parsed Complete(Parsed parsed, const Given &given)
+{
+    Options &options = parsed.Opts;
+    const RecordingFiles &files = parsed.Files;
+    bool recording = WantsRecording(files);
+    if (!given.Out && (given.Frames || !recording))
         return Failure("missing --out DIR");
-    if (!given.Frames)
+    if (!given.Frames && (given.Out || !recording))
         return Failure("missing --frames LIST");
+    if (given.VideoSize && files.Video.empty())
+        return Failure("--video-size is given without --video FILE");
+    if (!NamesDiffer(files))
+        return Failure("two recordings are given the same file name");
+    bool ends = given.Until || !options.KeyFrames.empty() || !options.BreakFrames.empty();
+    if (recording && !ends)
+        return Failure("a recording needs an end: --key N, --break N or --until-frame N "
+                       "(the show runs until a key is pressed)");
     if (!given.Until)
         options.UntilFrame = DefaultUntil(options);
-    Parsed parsed;
     parsed.What = Parsed::Run;
-    parsed.Opts = std::move(options);
     return parsed;
 }
 
 Parsed ParseArguments(const std::vector<std::string> &args)
 {
-    Options options;
+    Parsed parsed;
     Given given;
     std::string error;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            Parsed parsed;
-            parsed.What = Parsed::Help;
-            return parsed;
+            Parsed help;
+            help.What = Parsed::Help;
+            return help;
         }
         if (!IsOption(arg))
             return Failure(arg.starts_with("-") ? "unknown option " + Shown(arg)
                                                 : "unexpected argument " + Shown(arg));
         if (i + 1 == args.size())
             return Failure("missing value after " + arg);
-        if (!TakeOption(arg, args[++i], options, given, error))
+        if (!TakeOption(arg, args[++i], parsed, given, error))
             return Failure(error);
     }
-    return Complete(std::move(options), given);
+    return Complete(std::move(parsed), given);
 }
 
 } // namespace capture

@@ -11,12 +11,23 @@
 namespace capture {
 
 struct Options {
-    std::string OutDir;
+    std::string OutDir;                // with Frames; empty when no stills are asked for
     std::vector<uint32_t> Frames;      // ascending, each once
     std::vector<uint32_t> KeyFrames;   // as given; a frame named twice types two keystrokes
     std::vector<uint32_t> BreakFrames; // as given
     uint32_t UntilFrame = 0;           // the last frame the run goes to
 };
+
+// The recordings of the whole run asked for: each file name empty when not.
+struct RecordingFiles {
+    std::string Video; // H.264 in MP4
+    std::string Apng;  // animated PNG
+    std::string Gif;   // animated GIF
+    uint32_t VideoWidth = 1600, VideoHeight = 1200; // whole multiples of 320 and 200
+};
+
+// Whether any recording is asked for.
+bool WantsRecording(const RecordingFiles &files);
 
 // Without --until-frame the run goes this many frames past the largest frame named anywhere:
 // the show always ends within a few hundred frames of its last keystroke.
@@ -28,6 +39,7 @@ struct Parsed {
     enum Kind { Run, Help, Error };
     Kind What = Error;
     Options Opts;        // when Run
+    RecordingFiles Files; // when Run
     std::string Message; // when Error: one line, without the program's name
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "atomic_file.h"
 #include "machine.h"
 #include "palette.h"
 
@@ -51,6 +52,9 @@ static bool EncodePicture(std::FILE *file, const uint8_t *picture)
     png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     SetDefaultPalette(png, info);
+    // A mode 13h pixel fills 1/320 of a 4:3 screen's width and 1/200 of its height: 5 wide to
+    // 6 high, 6 pixels a unit across and 5 down.
+    png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // the usual choice for palettes
     png_write_info(png, info);
     for (int y = 0; y < Height; y++)
@@ -62,7 +66,10 @@ static bool EncodePicture(std::FILE *file, const uint8_t *picture)
 
 bool WriteFramePng(const std::string &path, const uint8_t *picture, std::string &error)
 {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
+    AtomicFile atomic;
+    if (!atomic.Create(path, error))
+        return false;
+    std::FILE *file = std::fopen(atomic.TempPath().c_str(), "wb");
     if (file == nullptr) {
         error = path + ": " + std::strerror(errno);
         return false;
@@ -70,9 +77,8 @@ bool WriteFramePng(const std::string &path, const uint8_t *picture, std::string 
     bool encoded = EncodePicture(file, picture);
     bool closed = std::fclose(file) == 0;
     if (encoded && closed)
-        return true;
+        return atomic.Commit(error);
     error = path + ": " + (encoded ? std::strerror(errno) : PngMessage);
-    std::remove(path.c_str());
     return false;
 }
 

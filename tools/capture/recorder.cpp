@@ -3,12 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "apng_recorder.h"
+#include "gif_recorder.h"
 #include "headless.h"
+#include "mp4_recorder.h"
 #include "png_frame.h"
+#include "progress.h"
 
 namespace capture {
 
@@ -64,17 +70,57 @@ class PngStills final : public host::Front {
 
 } // namespace
 
-Recording Record(const Options &options)
+using Recorders = std::vector<std::unique_ptr<Recorder>>;
+
+// Each recording asked for, made ready; false with error at the first that cannot be.
+static bool OpenRecordings(const RecordingFiles &files, Recorders &recordings,
+                           std::string &error)
 {
+    if (!files.Video.empty())
+        recordings.push_back(OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, error));
+    if (error.empty() && !files.Apng.empty())
+        recordings.push_back(OpenApng(files.Apng, error));
+    if (error.empty() && !files.Gif.empty())
+        recordings.push_back(OpenGif(files.Gif, error));
+    return error.empty();
+}
+
+// Where the run is expected to end: at the last frame it names, or at its bound.
+static uint32_t ExpectedLast(const Options &options)
+{
+    uint32_t named = options.Frames.empty() ? 0 : options.Frames.back();
+    for (uint32_t frame : options.KeyFrames)
+        named = std::max(named, frame);
+    for (uint32_t frame : options.BreakFrames)
+        named = std::max(named, frame);
+    return named == 0 ? options.UntilFrame : std::min(named, options.UntilFrame);
+}
+
+Recording Record(const Options &options, const RecordingFiles &files)
+{
+    Recording result;
+    Recorders recordings;
+    if (!OpenRecordings(files, recordings, result.OpenError))
+        return result;
     host::Script script;
     script.KeyFrames = options.KeyFrames;
     script.BreakFrames = options.BreakFrames;
     script.UntilFrame = options.UntilFrame;
     PngStills stills(options);
-    Recording recording;
-    recording.Outcome = host::RunHeadless(script, {&stills});
-    recording.WriteError = std::move(stills.Error());
-    return recording;
+    Progress progress(ExpectedLast(options));
+    std::vector<host::Front *> watchers{&stills};
+    for (const std::unique_ptr<Recorder> &recording : recordings)
+        watchers.push_back(recording.get());
+    watchers.push_back(&progress);
+    result.Outcome = host::RunHeadless(script, watchers);
+    result.WriteError = std::move(stills.Error());
+    for (const std::unique_ptr<Recorder> &recording : recordings)
+        if (result.WriteError.empty() && !recording->Error().empty())
+            result.WriteError = recording->Error();
+    for (const std::unique_ptr<Recorder> &recording : recordings)
+        if (result.WriteError.empty() && !recording->Finish(result.Outcome.LastFrame))
+            result.WriteError = recording->Error();
+    return result;
 }
 
 } // namespace capture

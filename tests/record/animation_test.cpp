@@ -1,0 +1,279 @@
+// --apng and --gif: each file decoded independently (the tests' own APNG reader, giflib's
+// reader), its frames and delays held against the machine's frames and the VGA's clock.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "apng_reader.h"
+#include "machine_frames.h"
+#include "run_program.h"
+
+namespace {
+
+// A key at frame 300 ends the run as that frame begins: the title, the interference pattern
+// and two seconds of starfield; the run shows 301 frames, 4.2948 s.
+constexpr uint32_t KeyFrame = 300, Frames = 301;
+
+// One frame of an animation: where it starts (ms), its picture, and the area it stored.
+struct Shown {
+    int64_t StartMs;
+    Picture Canvas;
+    uint32_t X, Y, Width, Height;
+};
+
+struct Animation {
+    std::string Error;
+    std::vector<Shown> Frames;
+    int64_t EndMs = 0;
+};
+
+// The bounding box of the pixels in which two pictures differ (Width 0 when none do).
+struct Box {
+    uint32_t X = 0, Y = 0, Width = 0, Height = 0;
+    bool operator==(const Box &) const = default;
+};
+
+Box Differences(const Picture &a, const Picture &b)
+{
+    uint32_t left = 320, right = 0, top = 200, bottom = 0;
+    for (uint32_t y = 0; y < 200; y++)
+        for (uint32_t x = 0; x < 320; x++)
+            if (a[y * 320 + x] != b[y * 320 + x]) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = y + 1;
+            }
+    return bottom == 0 ? Box{} : Box{left, top, right - left, bottom - top};
+}
+
+// The frame on the screen at t: the last that started at t or before.
+const Shown &At(const Animation &a, int64_t t)
+{
+    auto after = std::upper_bound(a.Frames.begin(), a.Frames.end(), t,
+                                  [](int64_t t, const Shown &f) { return t < f.StartMs; });
+    return *(after - 1);
+}
+
+struct Made {
+    Ran Run;
+    std::string Path;
+};
+
+Made Make(const char *option, const char *name)
+{
+    static Folder folder;
+    Made made;
+    made.Path = folder / name;
+    made.Run = RunCapture({option, made.Path, "--key", std::to_string(KeyFrame)});
+    return made;
+}
+
+// ---- APNG ----
+
+struct ApngRecording {
+    Made File;
+    Apng Png;
+    Animation Frames;
+};
+
+const ApngRecording &ApngFile()
+{
+    static const ApngRecording *r = [] {
+        auto *r = new ApngRecording;
+        r->File = Make("--apng", "show.png");
+        r->Png = ReadApng(r->File.Path);
+        int64_t t = 0;
+        for (const ApngFrame &f : r->Png.Frames) {
+            r->Frames.Frames.push_back({t, f.Picture, f.X, f.Y, f.Width, f.Height});
+            t += f.DelayDen == 1000 ? f.DelayNum : -1000000; // only whole milliseconds
+        }
+        r->Frames.EndMs = t;
+        return r;
+    }();
+    return *r;
+}
+
+TEST(Apng, IsALoopingPalettedPictureOfTheVgaPalette)
+{
+    const ApngRecording &r = ApngFile();
+    EXPECT_EQ(r.File.Run.Status, 0) << r.File.Run.Err;
+    EXPECT_EQ(r.File.Run.Out, "exit code: 0\nlast frame: 300\n");
+    EXPECT_EQ(r.File.Run.Err, "");
+    ASSERT_EQ(r.Png.Error, "");
+    EXPECT_EQ(r.Png.Width, 320u);
+    EXPECT_EQ(r.Png.Height, 200u);
+    EXPECT_EQ(r.Png.ColourType, 3);
+    EXPECT_EQ(r.Png.BitDepth, 8);
+    EXPECT_EQ(r.Png.NumPlays, 0u); // for ever
+    EXPECT_EQ(r.Png.NumFrames, r.Png.Frames.size());
+    ASSERT_EQ(r.Png.Palette.size(), 768u);
+    for (int i = 0; i < 256; i++) {
+        const uint8_t *p = &r.Png.Palette[size_t(i) * 3];
+        EXPECT_EQ((Rgb8Colour{p[0], p[1], p[2]}), WidenedEntry(i)) << "entry " << i;
+    }
+}
+
+TEST(Apng, EveryVgaFrameIsShownFromItsStartRoundedToTheMillisecond)
+{
+    const ApngRecording &r = ApngFile();
+    ASSERT_EQ(r.Png.Error, "");
+    const std::vector<Picture> &machine = FramesWithKeyAt(KeyFrame);
+    ASSERT_EQ(machine.size(), Frames);
+    for (uint32_t n = 0; n < Frames; n++) {
+        int64_t start = FrameStartMs(n);
+        EXPECT_TRUE(At(r.Frames, start).Canvas == machine[n]) << "VGA frame " << n;
+        // ...and until the next one starts.
+        int64_t end = FrameStartMs(n + 1) - 1;
+        EXPECT_TRUE(At(r.Frames, end).Canvas == machine[n]) << "VGA frame " << n;
+    }
+    EXPECT_EQ(r.Frames.EndMs, FrameStartMs(Frames)); // 4295 ms
+}
+
+TEST(Apng, AFrameBeginsOnlyWhereThePictureChangesAndStoresTheChangedRectangle)
+{
+    const Animation &a = ApngFile().Frames;
+    ASSERT_EQ(ApngFile().Png.Error, "");
+    ASSERT_GT(a.Frames.size(), 1u);
+    const Shown &first = a.Frames[0];
+    EXPECT_EQ((Box{first.X, first.Y, first.Width, first.Height}), (Box{0, 0, 320, 200}));
+    size_t smaller = 0;
+    for (size_t k = 1; k < a.Frames.size(); k++) {
+        const Shown &f = a.Frames[k];
+        Box changed = Differences(a.Frames[k - 1].Canvas, f.Canvas);
+        EXPECT_NE(changed.Width, 0u) << "APNG frame " << k << " changes nothing";
+        EXPECT_EQ((Box{f.X, f.Y, f.Width, f.Height}), changed) << "APNG frame " << k;
+        smaller += f.Width * f.Height < 320 * 200;
+    }
+    EXPECT_GT(smaller, 0u); // the title's lines and the strip of the interference pattern
+}
+
+// ---- GIF ----
+
+struct GifRecording {
+    Made File;
+    std::string Error;
+    int Width = 0, Height = 0;
+    std::vector<Rgb8Colour> Colours;
+    bool Loops = false;
+    std::vector<int> Delays;  // in centiseconds
+    Animation Frames;         // StartMs in milliseconds
+};
+
+// The NETSCAPE2.0 application block with its sub-block 1, 0, 0: loop for ever.
+bool LoopsForEver(const SavedImage &image)
+{
+    for (int i = 0; i + 1 < image.ExtensionBlockCount; i++) {
+        const ExtensionBlock &name = image.ExtensionBlocks[i], &data = image.ExtensionBlocks[i + 1];
+        if (name.Function == APPLICATION_EXT_FUNC_CODE && name.ByteCount == 11 &&
+            std::memcmp(name.Bytes, "NETSCAPE2.0", 11) == 0 && data.ByteCount == 3 &&
+            data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0)
+            return true;
+    }
+    return false;
+}
+
+// Compose every image of the file on the canvas (disposal: leave in place, no transparency).
+void Compose(GifFileType *gif, GifRecording &r)
+{
+    Picture canvas(64000, 0);
+    int64_t t = 0;
+    for (int k = 0; k < gif->ImageCount; k++) {
+        const SavedImage &image = gif->SavedImages[k];
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, k, &control);
+        if (control.TransparentColor != NO_TRANSPARENT_COLOR ||
+            (control.DisposalMode != DISPOSE_DO_NOT &&
+             control.DisposalMode != DISPOSAL_UNSPECIFIED))
+            r.Error = "image " + std::to_string(k) + " needs more than this test composes";
+        const GifImageDesc &d = image.ImageDesc;
+        for (int y = 0; y < d.Height; y++)
+            for (int x = 0; x < d.Width; x++)
+                canvas[size_t(d.Top + y) * 320 + size_t(d.Left + x)] =
+                    image.RasterBits[y * d.Width + x];
+        r.Frames.Frames.push_back({t * 10, canvas, uint32_t(d.Left), uint32_t(d.Top),
+                                   uint32_t(d.Width), uint32_t(d.Height)});
+        r.Delays.push_back(control.DelayTime);
+        t += control.DelayTime;
+    }
+    r.Frames.EndMs = t * 10;
+}
+
+const GifRecording &GifFile()
+{
+    static const GifRecording *r = [] {
+        auto *r = new GifRecording;
+        r->File = Make("--gif", "show.gif");
+        int error = 0;
+        GifFileType *gif = DGifOpenFileName(r->File.Path.c_str(), &error);
+        if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+            r->Error = "giflib cannot read it";
+            return r;
+        }
+        r->Width = gif->SWidth, r->Height = gif->SHeight;
+        for (int i = 0; gif->SColorMap != nullptr && i < gif->SColorMap->ColorCount; i++) {
+            const GifColorType &c = gif->SColorMap->Colors[i];
+            r->Colours.push_back({c.Red, c.Green, c.Blue});
+        }
+        r->Loops = gif->ImageCount > 0 && LoopsForEver(gif->SavedImages[0]);
+        Compose(gif, *r);
+        DGifCloseFile(gif, &error);
+        return r;
+    }();
+    return *r;
+}
+
+TEST(Gif, IsALoopingPictureOfTheVgaPaletteWithTheUsualPermissions)
+{
+    const GifRecording &r = GifFile();
+    EXPECT_EQ(r.File.Run.Status, 0) << r.File.Run.Err;
+    EXPECT_EQ(r.File.Run.Out, "exit code: 0\nlast frame: 300\n");
+    EXPECT_EQ(r.File.Run.Err, "");
+    ASSERT_EQ(r.Error, "");
+    EXPECT_EQ(r.Width, 320);
+    EXPECT_EQ(r.Height, 200);
+    EXPECT_TRUE(r.Loops);
+    ASSERT_EQ(r.Colours.size(), 256u);
+    for (int i = 0; i < 256; i++)
+        EXPECT_EQ(r.Colours[size_t(i)], WidenedEntry(i)) << "entry " << i;
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat status;
+    ASSERT_EQ(stat(r.File.Path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(Gif, EachTwoCentisecondsShowTheVgaFrameOnTheScreenThen)
+{
+    const GifRecording &r = GifFile();
+    ASSERT_EQ(r.Error, "");
+    const std::vector<Picture> &machine = FramesWithKeyAt(KeyFrame);
+    ASSERT_EQ(machine.size(), Frames);
+    for (int delay : r.Delays)
+        EXPECT_TRUE(delay > 0 && delay % 2 == 0) << delay;
+    int64_t t = 0;
+    for (; FrameAtMs(t) < Frames; t += 20) {
+        uint32_t due = FrameAtMs(t);
+        EXPECT_TRUE(At(r.Frames, t).Canvas == machine[due]) << t << " ms: VGA frame " << due;
+    }
+    EXPECT_EQ(r.Frames.EndMs, t); // 4300 ms: the 2 cs steps that begin within the run
+}
+
+TEST(Gif, EachImageDiffersFromTheOneBeforeAndStoresTheChangedRectangle)
+{
+    const Animation &a = GifFile().Frames;
+    ASSERT_EQ(GifFile().Error, "");
+    ASSERT_GT(a.Frames.size(), 1u);
+    const Shown &first = a.Frames[0];
+    EXPECT_EQ((Box{first.X, first.Y, first.Width, first.Height}), (Box{0, 0, 320, 200}));
+    for (size_t k = 1; k < a.Frames.size(); k++) {
+        const Shown &f = a.Frames[k];
+        Box changed = Differences(a.Frames[k - 1].Canvas, f.Canvas);
+        EXPECT_NE(changed.Width, 0u) << "GIF image " << k << " changes nothing";
+        EXPECT_EQ((Box{f.X, f.Y, f.Width, f.Height}), changed) << "GIF image " << k;
+    }
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// How a run of intro-capture behaves: what it refuses, several outputs at once, signals, full
+// disks, a result line it cannot write, progress on a terminal, the pHYs of stills.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "apng_reader.h"
+#include "run_program.h"
+
+namespace {
+
+// "DIR" in an argument stands for a fresh empty folder.
+Args InFolder(Args args, const Folder &folder)
+{
+    for (std::string &arg : args)
+        if (size_t at = arg.find("DIR"); at != std::string::npos)
+            arg.replace(at, 3, folder.Path());
+    return args;
+}
+
+bool OneLine(const std::string &text)
+{
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+struct Refused {
+    Args Line;
+    const char *Says;
+};
+
+void PrintTo(const Refused &r, std::ostream *out)
+{
+    *out << r.Says;
+}
+
+const Refused RefusedLines[] = {
+    {{"--gif", "DIR/a.gif"}, "a recording needs an end"},
+    {{"--video", "DIR/a.mp4", "--apng", "DIR/a.png"}, "a recording needs an end"},
+    {{"--video", "DIR/a.mp4", "--frames", "3", "--key", "5"}, "missing --out"},
+    {{"--out", "DIR", "--gif", "DIR/a.gif", "--key", "5"}, "missing --frames LIST"},
+    {{"--gif", "DIR/a.gif", "--video-size", "320x200", "--key", "5"}, "without --video"},
+    {{"--video", "DIR/a.mp4", "--video-size", "321x200", "--key", "5"}, "'321x200'"},
+    {{"--video", "DIR/a.mp4", "--video-size", "1600x1201", "--key", "5"}, "'1600x1201'"},
+    {{"--video", "DIR/a.mp4", "--video-size", "0x0", "--key", "5"}, "'0x0'"},
+    {{"--video", "DIR/a.mp4", "--video-size", "4160x200", "--key", "5"}, "1 to 12"},
+    {{"--video", "DIR/a.mp4", "--video-size", "1600", "--key", "5"}, "not WIDTHxHEIGHT"},
+    {{"--video", "DIR/a.mp4", "--video-size", "1600x1200", "--video-size", "320x200", "--key",
+      "5"}, "--video-size is given more than once"},
+    {{"--gif", "DIR/a.gif", "--gif", "DIR/b.gif", "--key", "5"}, "--gif is given more than once"},
+    {{"--apng", "", "--key", "5"}, "--apng: the file name is empty"},
+    {{"--gif", "DIR/a", "--apng", "DIR/a", "--key", "5"}, "the same file name"},
+    {{"--gif", "DIR/missing/a.gif", "--key", "5"}, "DIR/missing/a.gif: cannot write there"},
+    {{"--video", "DIR/missing/a.mp4", "--key", "5"}, "DIR/missing/a.mp4: cannot write there"},
+    {{"--apng", "/proc/a.png", "--key", "5"}, "/proc/a.png: cannot write there"},
+    {{"--video", "DIR/", "--key", "5"}, "not a file name"},
+};
+
+class RefusedTest : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedTest, ExitsWith2AndOneLineAndLeavesNothing)
+{
+    Folder folder;
+    Ran run = RunCapture(InFolder(GetParam().Line, folder));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("intro-capture: ")) << run.Err;
+    EXPECT_NE(run.Err.find(InFolder({GetParam().Says}, folder)[0]), std::string::npos) << run.Err;
+    EXPECT_TRUE(OneLine(run.Err)) << run.Err;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedTest, testing::ValuesIn(RefusedLines));
+
+struct Escaped {
+    Args Line;
+    const char *Shows; // how the argument appears in the message
+};
+
+void PrintTo(const Escaped &e, std::ostream *out)
+{
+    *out << e.Shows;
+}
+
+const Escaped EscapedLines[] = {
+    {{"--gif", "DIR/a.gif", "--key", "1\n2"}, "'1\\x0a2'"},
+    {{"--gif", "DIR/a\x1b[2J.gif", "--gif", "x", "--key", "1"}, "--gif is given more than once"},
+    {{"--gif", "DIR/no\r\tdir/a.gif", "--key", "1"}, "no\\x0d\\x09dir/a.gif: cannot write there"},
+    {{"--bogus\x1b]0;title\x07"}, "'--bogus\\x1b]0;title\\x07'"},
+    {{"--video", "DIR/\xc2\x9b" "31m/a.mp4", "--key", "1"}, "\\xc2\\x9b31m/a.mp4"},
+};
+
+class EscapedTest : public testing::TestWithParam<Escaped> {};
+
+TEST_P(EscapedTest, ControlCharactersAreWrittenOutAndTheMessageStaysOneLine)
+{
+    Folder folder;
+    Ran run = RunCapture(InFolder(GetParam().Line, folder));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(OneLine(run.Err)) << run.Err;
+    EXPECT_NE(run.Err.find(GetParam().Shows), std::string::npos) << run.Err;
+    for (char c : run.Err.substr(0, run.Err.size() - 1))
+        EXPECT_FALSE((unsigned char)c < 0x20 || c == 0x7f) << int(c) << " in " << run.Err;
+    EXPECT_EQ(run.Err.find("\xc2\x9b"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EscapedTest, testing::ValuesIn(EscapedLines));
+
+TEST(Run, WritesStillsAndThreeRecordingsInOneRunAndNothingElse)
+{
+    Folder folder;
+    Ran run = RunCapture(InFolder({"--out", "DIR", "--frames", "35", "--video", "DIR/a.mp4",
+                                   "--apng", "DIR/a.png", "--gif", "DIR/a.gif", "--key", "150"},
+                                  folder));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "exit code: 0\nlast frame: 150\n");
+    EXPECT_EQ(run.Err, ""); // not a terminal: no progress
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"a.gif", "a.mp4", "a.png", "frame-00035.png"}));
+}
+
+TEST(Run, StillsCarryAPhysOf6AcrossAnd5DownAndStayPaletted)
+{
+    Folder folder;
+    Ran run = RunCapture(InFolder({"--out", "DIR", "--frames", "35", "--until-frame", "35"},
+                                  folder));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::string error;
+    std::vector<PngChunk> chunks = ReadPngChunks(folder / "frame-00035.png", error);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks[0].Type, "IHDR");
+    EXPECT_EQ(chunks[0].Data[9], 3); // colour type: palette
+    auto phys = std::find_if(chunks.begin(), chunks.end(),
+                             [](const PngChunk &c) { return c.Type == "pHYs"; });
+    ASSERT_NE(phys, chunks.end());
+    EXPECT_EQ(phys->Data, (std::vector<uint8_t>{0, 0, 0, 6, 0, 0, 0, 5, 0}));
+    auto data = std::find_if(chunks.begin(), chunks.end(),
+                             [](const PngChunk &c) { return c.Type == "IDAT"; });
+    EXPECT_LT(phys, data); // pHYs must come before the image data
+}
+
+// A run far longer than any test: 4,000,000,000 frames, 1.8 years of show.
+const Args Endless = {"--until-frame", "4000000000"};
+
+struct Stopped {
+    const char *Option;
+    const char *Name;
+    int Signal;
+    int Status;
+};
+
+void PrintTo(const Stopped &s, std::ostream *out)
+{
+    *out << s.Option << " " << strsignal(s.Signal);
+}
+
+const Stopped StoppedRuns[] = {
+    {"--video", "a.mp4", SIGINT, 130},  {"--video", "a.mp4", SIGTERM, 143},
+    {"--apng", "a.png", SIGINT, 130},   {"--apng", "a.png", SIGTERM, 143},
+    {"--gif", "a.gif", SIGINT, 130},    {"--gif", "a.gif", SIGTERM, 143},
+};
+
+class StoppedTest : public testing::TestWithParam<Stopped> {};
+
+TEST_P(StoppedTest, ExitsWith128PlusTheSignalAndLeavesNoFile)
+{
+    const Stopped &s = GetParam();
+    Folder folder;
+    HowToRun how;
+    how.Signal = s.Signal;
+    how.Ready = [&folder](const std::string &) { return !folder.Names().empty(); };
+    Args args = {s.Option, folder / s.Name};
+    args.insert(args.end(), Endless.begin(), Endless.end());
+    Ran run = RunCapture(args, how);
+    EXPECT_EQ(run.Status, s.Status) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedTest, testing::ValuesIn(StoppedRuns));
+
+struct Full {
+    const char *Option;
+    const char *Name;
+};
+
+void PrintTo(const Full &f, std::ostream *out)
+{
+    *out << f.Option;
+}
+
+// Each of these grows past 100,000 bytes before the show's end.
+const Full FullDisks[] = {{"--video", "a.mp4"}, {"--apng", "a.png"}, {"--gif", "a.gif"}};
+
+class FullDiskTest : public testing::TestWithParam<Full> {};
+
+TEST_P(FullDiskTest, ExitsWith1AndOneLineNamingTheFileAndLeavesNoFile)
+{
+    const Full &f = GetParam();
+    Folder folder;
+    HowToRun how;
+    how.MaxFileBytes = 100000;
+    Ran run = RunCapture({f.Option, folder / f.Name, "--key", "565"}, how);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("intro-capture: " + folder / f.Name + ": ")) << run.Err;
+    EXPECT_TRUE(OneLine(run.Err)) << run.Err;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FullDiskTest, testing::ValuesIn(FullDisks));
+
+TEST(Run, AResultLineThatCannotBeWrittenEndsWithStatus1AndAMessage)
+{
+    for (const Args &line : {Args{"--out", "DIR", "--frames", "0", "--until-frame", "0"},
+                             Args{"--gif", "DIR/a.gif", "--until-frame", "10"}}) {
+        Folder folder;
+        HowToRun how;
+        how.StdoutFull = true;
+        Ran run = RunCapture(InFolder(line, folder), how);
+        EXPECT_EQ(run.Status, 1) << line[0];
+        EXPECT_TRUE(run.Err.starts_with("intro-capture: ")) << run.Err;
+        EXPECT_NE(run.Err.find("No space left on device"), std::string::npos) << run.Err;
+        EXPECT_TRUE(OneLine(run.Err)) << run.Err;
+    }
+}
+
+TEST(Run, OnATerminalALongRunShowsItsProgressOnOneLineRewrittenInPlace)
+{
+    Folder folder;
+    HowToRun how;
+    how.StderrTerminal = true;
+    how.Signal = SIGINT;
+    // Two progress lines: the run has been shown to move on.
+    how.Ready = [](const std::string &err) {
+        return std::count(err.begin(), err.end(), '%') >= 2;
+    };
+    Args args = {"--gif", folder / "a.gif"};
+    args.insert(args.end(), Endless.begin(), Endless.end());
+    Ran run = RunCapture(args, how);
+    EXPECT_EQ(run.Status, 130);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+    EXPECT_NE(run.Err.find("\r\033[Kframe "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(" of 4000000000, "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(" left"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), std::string::npos) << run.Err; // never a new line
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// --video: the MP4 as ffprobe reports it, and its frames decoded by ffmpeg against the machine's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "machine_frames.h"
+#include "run_program.h"
+#include "video_check.h"
+
+namespace {
+
+// A key at frame 150 ends the show as that frame begins (the starfield's sixth step sees it),
+// so the run holds frames 0..150: 151 frames of 1796 ticks.
+constexpr uint32_t KeyFrame = 150, Frames = 151;
+
+struct VideoCase {
+    const char *Size; // --video-size, or "" for the default
+    uint32_t Width, Height;
+    const char *SampleAspect;
+    // The share of pixels whose chroma block spans two VGA pixels that may decode neither
+    // nearest their own colour nor with their own luma. At 5 x 6 a block spans two columns of
+    // one row; at 1 x 1 it spans four pixels, and a blue among greys cannot keep them apart.
+    double SplitWrongShare;
+};
+
+void PrintTo(const VideoCase &c, std::ostream *out)
+{
+    *out << (*c.Size ? c.Size : "default");
+}
+
+const VideoCase Cases[] = {
+    {"", 1600, 1200, "1:1", 0.0},
+    {"320x200", 320, 200, "5:6", 0.001},
+};
+
+std::string Shell(const std::string &command)
+{
+    std::FILE *pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (pipe != nullptr)
+        pclose(pipe);
+    return out;
+}
+
+// "key=value" lines of ffprobe's default writer.
+std::map<std::string, std::string> Fields(const std::string &text)
+{
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (size_t eq = line.find('='); eq != std::string::npos)
+            fields[line.substr(0, eq)] = line.substr(eq + 1);
+    return fields;
+}
+
+struct Recorded {
+    Ran Run;
+    std::string Path;
+    std::map<std::string, std::string> Stream;
+    std::string Packets;
+};
+
+const Recorded &Recording(const VideoCase &c)
+{
+    static std::map<std::string, Recorded> made;
+    static Folder folder;
+    auto found = made.find(c.Size);
+    if (found != made.end())
+        return found->second;
+    Recorded &r = made[c.Size];
+    r.Path = folder / (std::string("video") + c.Size + ".mp4");
+    Args args = {"--video", r.Path, "--key", std::to_string(KeyFrame)};
+    if (*c.Size)
+        args.insert(args.end(), {"--video-size", c.Size});
+    r.Run = RunCapture(args);
+    r.Stream = Fields(Shell("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                            "stream=codec_name,pix_fmt,width,height,sample_aspect_ratio,"
+                            "time_base,r_frame_rate,avg_frame_rate,duration_ts,nb_read_frames "
+                            "-of default=nw=1 '" + r.Path + "'"));
+    r.Packets = Shell("ffprobe -v error -select_streams v:0 -show_entries packet=pts,duration "
+                      "-of csv=p=0 '" + r.Path + "'");
+    return r;
+}
+
+class VideoTest : public testing::TestWithParam<VideoCase> {};
+
+TEST_P(VideoTest, RunEndsAtTheKeyAndSaysSo)
+{
+    const Ran &run = Recording(GetParam()).Run;
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "exit code: 0\nlast frame: 150\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_P(VideoTest, FfprobeSeesTheVgaRateSizeAndAspect)
+{
+    const VideoCase &c = GetParam();
+    std::map<std::string, std::string> s = Recording(c).Stream;
+    EXPECT_EQ(s["codec_name"], "h264");
+    EXPECT_EQ(s["pix_fmt"], "yuv420p");
+    EXPECT_EQ(s["width"], std::to_string(c.Width));
+    EXPECT_EQ(s["height"], std::to_string(c.Height));
+    EXPECT_EQ(s["sample_aspect_ratio"], c.SampleAspect);
+    EXPECT_EQ(s["time_base"], "1/125875");
+    EXPECT_EQ(s["r_frame_rate"], "125875/1796");
+    EXPECT_EQ(s["avg_frame_rate"], "125875/1796");
+    EXPECT_EQ(s["nb_read_frames"], std::to_string(Frames));
+    EXPECT_EQ(s["duration_ts"], std::to_string(Frames * 1796)); // 2.1545 s exactly
+}
+
+TEST_P(VideoTest, EveryPacketStartsAtItsFramesTimeAndLasts1796Ticks)
+{
+    std::ostringstream expected;
+    for (uint32_t n = 0; n < Frames; n++)
+        expected << n * 1796 << ",1796\n";
+    EXPECT_EQ(Recording(GetParam()).Packets, expected.str());
+}
+
+TEST_P(VideoTest, DecodedFramesShowTheMachinesFramesInTheirOwnColours)
+{
+    const VideoCase &c = GetParam();
+    const std::vector<Picture> &machine = FramesWithKeyAt(KeyFrame);
+    ASSERT_EQ(machine.size(), Frames);
+    FrameMatch total;
+    long decoded = DecodeYuvFrames(Recording(c).Path, c.Width, c.Height,
+                                   [&](long index, const uint8_t *yuv) {
+        ASSERT_LT(index, long(Frames));
+        FrameMatch m = MatchFrame(yuv, c.Width, c.Height, machine[size_t(index)].data());
+        if (total.FirstWrong.empty() && !m.FirstWrong.empty())
+            total.FirstWrong = "frame " + std::to_string(index) + ": " + m.FirstWrong;
+        total.WholeBlockPixels += m.WholeBlockPixels;
+        total.WholeBlockWrong += m.WholeBlockWrong;
+        total.SplitBlockPixels += m.SplitBlockPixels;
+        total.SplitBlockWrong += m.SplitBlockWrong;
+    });
+    EXPECT_EQ(decoded, long(Frames));
+    EXPECT_EQ(total.WholeBlockPixels + total.SplitBlockPixels,
+              long(Frames) * c.Width * c.Height);
+    EXPECT_EQ(total.WholeBlockWrong, 0) << total.FirstWrong;
+    EXPECT_LE(total.SplitBlockWrong, c.SplitWrongShare * double(total.SplitBlockPixels))
+        << total.SplitBlockWrong << " of " << total.SplitBlockPixels << "; " << total.FirstWrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VideoTest, testing::ValuesIn(Cases));
+
+} // namespace

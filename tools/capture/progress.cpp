@@ -1,0 +1,64 @@
+#include "progress.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace capture {
+
+// The run is quiet for its first second, then the line changes this often.
+constexpr std::chrono::milliseconds QuietFor(1000), Every(200);
+
+Progress::Progress(uint32_t expectedLast)
+    : terminal_(isatty(STDERR_FILENO) == 1), expectedLast_(expectedLast), start_(Clock::now()),
+      nextShow_(start_ + QuietFor)
+{
+}
+
+Progress::~Progress()
+{
+    if (shown_)
+        std::fputs("\r\033[K", stderr);
+}
+
+// "3 h 20 min", "12 min 5 s", "42 s".
+static std::string Duration(double seconds)
+{
+    long s = long(seconds + 0.5);
+    char text[48];
+    if (s >= 3600)
+        std::snprintf(text, sizeof text, "%ld h %02ld min", s / 3600, s / 60 % 60);
+    else if (s >= 60)
+        std::snprintf(text, sizeof text, "%ld min %02ld s", s / 60, s % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld s", s);
+    return text;
+}
+
+void Progress::Show(uint32_t number, double elapsed)
+{
+    uint32_t total = std::max(expectedLast_, number);
+    double done = total == 0 ? 1.0 : double(number) / double(total);
+    double left = done > 0 ? elapsed / done - elapsed : 0;
+    std::fprintf(stderr, "\r\033[Kframe %u of %u, %.1f%%, about %s left", unsigned(number),
+                 unsigned(total), 100 * done, Duration(left).c_str());
+    std::fflush(stderr);
+    shown_ = true;
+}
+
+bool Progress::Frame(uint32_t number, const uint8_t *picture)
+{
+    (void)picture;
+    if (!terminal_ || (number & 15) != 0)
+        return true;
+    Clock::time_point now = Clock::now();
+    if (now < nextShow_)
+        return true;
+    nextShow_ = now + Every;
+    Show(number, std::chrono::duration<double>(now - start_).count());
+    return true;
+}
+
+} // namespace capture

@@ -1,0 +1,37 @@
+// How far a long run has come, for the person at the terminal.
+#ifndef TOOLS_CAPTURE_PROGRESS_H
+#define TOOLS_CAPTURE_PROGRESS_H
+
+#include <stdint.h>
+
+#include <chrono>
+
+#include "machine.h"
+
+namespace capture {
+
+// On a terminal (stderr), once the run has taken a second: one line, rewritten in place a few
+// times a second, "frame n of N, p%, about t left", and wiped when the run ends. Nothing when
+// stderr is not a terminal. N is the frame the run is expected to end at.
+class Progress final : public host::Front {
+  public:
+    explicit Progress(uint32_t expectedLast);
+    ~Progress() override;
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+
+    bool Frame(uint32_t number, const uint8_t *picture) override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    void Show(uint32_t number, double elapsed);
+
+    bool terminal_;
+    bool shown_ = false;
+    uint32_t expectedLast_;
+    Clock::time_point start_, nextShow_;
+};
+
+} // namespace capture
+
+#endif

@@ -1,0 +1,39 @@
+// Mode 13h pictures painted into yuv420p planes, each VGA pixel a block of whole pixels.
+#ifndef TOOLS_CAPTURE_VIDEO_PAINTER_H
+#define TOOLS_CAPTURE_VIDEO_PAINTER_H
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "video_colour.h"
+
+namespace capture {
+
+struct YuvPlanes {
+    uint8_t *Plane[3];  // Y, Cb, Cr
+    int Stride[3];
+};
+
+class VideoPainter {
+  public:
+    // width and height: whole multiples of 320 and 200.
+    VideoPainter(uint32_t width, uint32_t height);
+    // Paint picture (320 x 200 colour indices): pixel (x, y) shows VGA pixel
+    // (x / (width / 320), y / (height / 200)), nearest neighbour. Only the rows that differ
+    // from the last picture painted are painted again, so planes must hold that one.
+    void Paint(const uint8_t *picture, const YuvPlanes &planes);
+
+  private:
+    void PaintChromaRow(const uint8_t *picture, uint32_t row, const YuvPlanes &planes);
+    bool RowChanged(const uint8_t *picture, uint32_t vgaRow) const;
+
+    uint32_t width_, height_;
+    std::vector<uint16_t> column_; // the VGA column of each output column
+    std::vector<uint8_t> painted_; // the last picture painted; empty before the first
+    BlockColours colours_;
+};
+
+} // namespace capture
+
+#endif
