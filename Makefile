@@ -70,7 +70,7 @@ $(BENCH_BUILD)/Makefile:
 	cmake -S . -B $(BENCH_BUILD) -G "Unix Makefiles" -DINTRO_BENCH=ON
 
 bench: deps $(BENCH_BUILD)/Makefile
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target headless-speed intro intro-capture
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target headless-speed intro intro-capture intro_com
 	$(BENCH_BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BENCH_BUILD)
 	./bench/record.sh $(BENCH_BUILD)
