@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench dos clean
+.PHONY: all deps build run test bench dos web clean
 
 all: build
 
@@ -26,6 +26,10 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BUILD)
+
+web: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) --target web -j $(JOBS)
+	@echo "open $(BUILD)/web/intro.html"
 
 dos: build
 	./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM

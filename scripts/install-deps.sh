@@ -2,14 +2,19 @@
 # Install with apt-get whatever of the build's Debian 12 packages is missing.
 set -e
 packages="build-essential binutils cmake g++ clang lld pkg-config libsdl2-dev libx11-dev libpng-dev
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox"
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox emscripten chromium"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
-echo "installing:$missing"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+fi
+# The browser tests' driver, playwright-core, as tests/web/package-lock.json pins it.
+web="$(dirname "$0")/../tests/web"
+cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock" ||
+  (cd "$web" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.installed-lock)
