@@ -4,6 +4,7 @@
 //
 // Test hook: with ?hold=N in the address the run goes as fast as it can to frame N, draws it and
 // holds there; window.introTest.runTo(M) goes on to frame M (null: paced from there on).
+// introTest.shown() is the frame on the canvas; the mark intro-first-frame, the first one drawn.
 (function () {
   const FrameRate = 125875 / 1796; // mode 13h frames a second: 25.175 MHz / (800 x 449)
   const MaxLagMs = 250; // a frame later than this is not caught up with: the pacing starts anew
@@ -29,6 +30,8 @@
   let holdAt = null; // the frame to hold at, in a test run
   let release = null; // ends the current hold
   let heldWaiters = []; // runTo's promises, settled at the next hold or the end
+  let shownFrame = null; // the frame on the canvas, null for the text screen
+  let textLines = null; // the text screen's 25 lines, when it is shown
 
   // When frame n is due: frame baseFrame at baseTime (ms, animation frame time), the rest at
   // FrameRate after it.
@@ -50,7 +53,7 @@
     return new Promise(resolve => requestAnimationFrame(resolve));
   }
 
-  function draw(picture) {
+  function draw(number, picture) {
     if (canvas.width !== Width) {
       canvas.width = Width;
       canvas.height = Height;
@@ -59,6 +62,9 @@
     for (let i = 0; i < picture.length; i++)
       imageWords[i] = colours[picture[i]];
     context.putImageData(image, 0, 0);
+    if (shownFrame === null && performance.getEntriesByName('intro-first-frame').length === 0)
+      performance.mark('intro-first-frame');
+    shownFrame = number;
   }
 
   function settleWaiters(value) {
@@ -71,8 +77,7 @@
   async function heldFrame(number, picture) {
     if (number < holdAt)
       return 1;
-    draw(picture);
-    document.body.dataset.frame = String(number);
+    draw(number, picture);
     const released = new Promise(resolve => { release = resolve; });
     settleWaiters(number);
     await released;
@@ -93,13 +98,11 @@
       while (number > pace.due)
         pace.due = dueFrame(number, await animationFrame());
       if (number === pace.due)
-        draw(picture);
+        draw(number, picture);
       return 1;
     },
 
-    videoMode(mode) {
-      document.body.dataset.mode = String(mode);
-    },
+    videoMode() {},
 
     ended(ended, code, consoleBytes) {
       machine = null;
@@ -107,7 +110,6 @@
       showTextScreen(consoleBytes);
       exitCode.textContent = ended ? 'Exit code ' + code : 'Stopped';
       endBar.hidden = false;
-      document.body.dataset.exitCode = ended ? String(code) : '';
       settleWaiters(null);
     },
   };
@@ -148,14 +150,14 @@
           context.fillText(line[column], column * CellWidth, row * CellHeight + 1, CellWidth);
     });
     canvas.setAttribute('aria-label', 'The PC\'s text screen: ' + lines.join('\n').trimEnd());
-    document.body.dataset.textScreen = lines.join('\n');
+    textLines = lines;
+    shownFrame = null;
   }
 
   // Power on and run the show: a new instance of the module is a new program load.
   function start() {
     endBar.hidden = true;
-    delete document.body.dataset.exitCode;
-    delete document.body.dataset.textScreen;
+    textLines = null;
     holdAt = firstHold;
     pace.started = false;
     pace.due = -1;
@@ -210,24 +212,28 @@
       start();
   });
 
-  if (firstHold !== null) {
-    window.introTest = {
-      // Goes on from the hold to frame n (null: paced from then on); settles with the frame
-      // held at, or null when the show ends first.
-      runTo(n) {
-        const settled = new Promise(resolve => heldWaiters.push(resolve));
-        holdAt = n;
-        if (release !== null) {
-          const go = release;
-          release = null;
-          go();
-        }
-        return settled;
-      },
-      held() {
-        return release !== null ? Number(document.body.dataset.frame) : null;
-      },
-    };
-  }
+  window.introTest = {
+    // Goes on from the hold to frame n (null: paced from then on); settles with the frame
+    // held at, or null when the show ends first.
+    runTo(n) {
+      const settled = new Promise(resolve => heldWaiters.push(resolve));
+      holdAt = n;
+      if (release !== null) {
+        const go = release;
+        release = null;
+        go();
+      }
+      return settled;
+    },
+    held() {
+      return release !== null ? shownFrame : null;
+    },
+    shown() {
+      return shownFrame;
+    },
+    textScreen() {
+      return textLines;
+    },
+  };
   start();
 })();
