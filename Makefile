@@ -26,6 +26,7 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BUILD)
+	node bench/web-figures.mjs $(BUILD)/web/intro.html
 
 web: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) --target web -j $(JOBS)

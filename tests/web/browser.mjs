@@ -19,11 +19,12 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (scripts/install-deps.sh installs it); or set CHROMIUM');
 }
 
-// Without the background services, which this machine's closed network would refuse.
-export function launchChromium() {
+// Without the background services, which this machine's closed network would refuse; extra
+// are further command-line switches.
+export function launchChromium(extra = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-quic', '--no-first-run'],
+      '--disable-quic', '--no-first-run', ...extra],
   });
 }

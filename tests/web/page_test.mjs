@@ -37,25 +37,31 @@ function captureFrames() {
 }
 const captured = captureFrames();
 
+// What the canvas shows, as RGBA bytes. Read through a copy: the page's canvas is never read
+// back, which the browser would warn of when done often.
+async function readCanvas(page) {
+  const { width, height, base64 } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i++) text += String.fromCharCode(data[i]);
+    return { width: copy.width, height: copy.height, base64: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(base64, 'base64') };
+}
+
 // The canvas's pixels against a captured frame, each colour index through the PNG's palette.
 async function expectCanvasIs(page, frame) {
   const png = captured[frame];
   check(png.width === 320 && png.height === 200, `frame ${frame} is ${png.width}x${png.height}`);
   check(new Set(png.pixels).size > 1, `intro-capture's frame ${frame} is one colour`);
-  const rgba = Buffer.from(await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    if (canvas.width !== 320 || canvas.height !== 200) return '';
-    const copy = document.createElement('canvas'); // read once: the page's own is never read
-    copy.width = 320;
-    copy.height = 200;
-    const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
-    const data = context.getImageData(0, 0, 320, 200).data;
-    let text = '';
-    for (let i = 0; i < data.length; i++) text += String.fromCharCode(data[i]);
-    return btoa(text);
-  }), 'base64');
-  check(rgba.length === 320 * 200 * 4, `the canvas is not 320x200 at frame ${frame}`);
+  const { width, height, rgba } = await readCanvas(page);
+  check(width === 320 && height === 200, `the canvas is ${width}x${height} at frame ${frame}`);
   let wrong = 0, first = '';
   for (let i = 0; i < png.pixels.length; i++) {
     const c = png.pixels[i], p = png.palette;
@@ -78,7 +84,21 @@ async function open(page, hold) {
     await page.waitForFunction(n => window.introTest && window.introTest.held() === n, hold);
 }
 
-async function expectEnd(page, code, firstLine) {
+// Which of the text screen's 80 x 25 cells the canvas shows anything in, as "row,column".
+async function litCells(page) {
+  const { width, height, rgba } = await readCanvas(page);
+  const cellWidth = width / 80, cellHeight = height / 25, lit = new Set();
+  for (let i = 0; i < rgba.length; i += 4) {
+    if (rgba[i] + rgba[i + 1] + rgba[i + 2] === 0) continue;
+    const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+    lit.add(`${Math.floor(y / cellHeight)},${Math.floor(x / cellWidth)}`);
+  }
+  return [...lit].sort();
+}
+
+// The end: the exit code, "Run again", and the text screen holding firstLine in its top row
+// (blank elsewhere) with the cursor in column 0 of row cursorRow.
+async function expectEnd(page, code, firstLine, cursorRow) {
   check(await runTo(page, 1e9) === null, 'the show did not end');
   const shown = await page.locator('#exit-code').textContent();
   check(shown === `Exit code ${code}`, `the page says "${shown}", want "Exit code ${code}"`);
@@ -87,6 +107,11 @@ async function expectEnd(page, code, firstLine) {
   check(lines && lines.length === 25, 'no 80x25 text screen');
   const want = [firstLine.padEnd(80), ...Array(24).fill(Blank)];
   check(lines.every((line, i) => line === want[i]), `text screen ${JSON.stringify(lines[0])}...`);
+  const cells = [...firstLine].flatMap((c, column) => c === ' ' ? [] : [`0,${column}`]);
+  const lit = new Set([...cells, `${cursorRow},0`]);
+  const drawn = await litCells(page);
+  check(drawn.length === lit.size && drawn.every(cell => lit.has(cell)),
+    `the text screen shows cells ${drawn.join(' ')}, want ${[...lit].sort().join(' ')}`);
 }
 
 async function fullscreen(page) {
@@ -112,13 +137,13 @@ const Cases = {
     await open(page, 35);
     check(await runTo(page, 200) === 200, 'did not hold at frame 200');
     await page.keyboard.press('Space');
-    await expectEnd(page, 0, '');
+    await expectEnd(page, 0, '', 0);
     await page.click('#run-again');
     await page.waitForFunction(() => window.introTest.held() === 35);
     check(await page.locator('#end').isHidden(), 'the end bar stays after "Run again"');
     await expectCanvasIs(page, 35);
     await page.keyboard.press('Space');
-    await expectEnd(page, 0, '');
+    await expectEnd(page, 0, '', 0);
   },
 
   // Ctrl+Pause in the title: the show runs on to the starfield, then "^C" and code 255.
@@ -126,7 +151,7 @@ const Cases = {
     await open(page, 50);
     await page.keyboard.press('Control+Pause');
     check(await runTo(page, 144) === 144, 'a Ctrl-Break ended the show before the starfield');
-    await expectEnd(page, 255, '^C');
+    await expectEnd(page, 255, '^C', 1);
   },
 
   // Modifiers, locks, a plain Pause and the fullscreen keys make no keystroke.
@@ -151,7 +176,7 @@ const Cases = {
       check(await fullscreen(page) === full, `${key} did not turn fullscreen ${full ? 'on' : 'off'}`);
     }
     await page.keyboard.press('KeyX');
-    await expectEnd(page, 0, '');
+    await expectEnd(page, 0, '', 0);
   },
 
   // Paced on a fake clock: 125875/1796 frames a second whatever the animation frame rate, and a

@@ -14,13 +14,14 @@
   const Shift = 1, Ctrl = 2, Alt = 4, CapsLock = 8, NumLock = 16; // keystroke.h's ShiftState
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  const context = canvas.getContext('2d');
   const endBar = document.getElementById('end');
   const exitCode = document.getElementById('exit-code');
   const runAgain = document.getElementById('run-again');
   const image = context.createImageData(Width, Height);
   const imageWords = new Uint32Array(image.data.buffer);
   const colours = new Uint32Array(256);
+  const shownPicture = new Uint8Array(Width * Height); // the colour indices on the canvas
 
   const query = new URLSearchParams(location.search);
   const firstHold = query.has('hold') ? Number(query.get('hold')) : null;
@@ -53,15 +54,29 @@
     return new Promise(resolve => requestAnimationFrame(resolve));
   }
 
+  // Whether picture is what the canvas shows already.
+  function isShown(picture) {
+    if (shownFrame === null)
+      return false;
+    for (let i = 0; i < picture.length; i++)
+      if (picture[i] !== shownPicture[i])
+        return false;
+    return true;
+  }
+
   function draw(number, picture) {
     if (canvas.width !== Width) {
       canvas.width = Width;
       canvas.height = Height;
       canvas.classList.remove('text');
+      shownFrame = null;
     }
-    for (let i = 0; i < picture.length; i++)
-      imageWords[i] = colours[picture[i]];
-    context.putImageData(image, 0, 0);
+    if (!isShown(picture)) { // an unchanged canvas costs the browser no new frame
+      shownPicture.set(picture);
+      for (let i = 0; i < picture.length; i++)
+        imageWords[i] = colours[picture[i]];
+      context.putImageData(image, 0, 0);
+    }
     if (shownFrame === null && performance.getEntriesByName('intro-first-frame').length === 0)
       performance.mark('intro-first-frame');
     shownFrame = number;
@@ -114,7 +129,8 @@
     },
   };
 
-  // The 80 x 25 text screen of mode 03h, cleared, with what the PC wrote at its cursor.
+  // The 80 x 25 text screen of mode 03h, cleared, with what the PC wrote at its cursor, and
+  // where the cursor is left.
   function textScreen(bytes) {
     const rows = Array.from({ length: TextRows }, () => []);
     let row = 0, column = 0;
@@ -131,11 +147,13 @@
         }
       }
     }
-    return rows.map(cells => Array.from({ length: TextColumns }, (_, i) => cells[i] || ' ').join(''));
+    const lines = rows.map(cells =>
+      Array.from({ length: TextColumns }, (_, i) => cells[i] || ' ').join(''));
+    return { lines, row, column };
   }
 
   function showTextScreen(consoleBytes) {
-    const lines = textScreen(consoleBytes);
+    const { lines, row: cursorRow, column: cursorColumn } = textScreen(consoleBytes);
     canvas.width = TextColumns * CellWidth;
     canvas.height = TextRows * CellHeight;
     canvas.classList.add('text');
@@ -149,6 +167,8 @@
         if (line[column] !== ' ')
           context.fillText(line[column], column * CellWidth, row * CellHeight + 1, CellWidth);
     });
+    // The cursor: scan lines 13 and 14 of its 16-line cell, as the VGA BIOS sets it up.
+    context.fillRect(cursorColumn * CellWidth, cursorRow * CellHeight + 13, CellWidth - 1, 2);
     canvas.setAttribute('aria-label', 'The PC\'s text screen: ' + lines.join('\n').trimEnd());
     textLines = lines;
     shownFrame = null;
