@@ -1,8 +1,9 @@
 #!/bin/sh
 # Install with apt-get whatever of the build's Debian 12 packages is missing.
 set -e
-packages="build-essential binutils cmake g++ clang lld pkg-config libsdl2-dev libx11-dev libpng-dev
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox emscripten chromium"
+# libclang-rt-14-dev: clang's libFuzzer and sanitizer runtimes, which clang only recommends.
+packages="build-essential binutils cmake g++ clang pkg-config libsdl2-dev libx11-dev libpng-dev
+  libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox emscripten chromium"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

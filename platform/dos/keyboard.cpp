@@ -6,6 +6,7 @@ bool PcKeyWaiting(void)
     uint16_t ax = 0x0100; // AH=01h: ZF clear while a keystroke waits; it stays in the buffer
     bool empty;
     asm volatile("int $0x16" : "+a"(ax), "=@ccz"(empty) : : "memory");
+    LoadVideoSegment(); // the starfield's next step draws
     return !empty;
 }
 

@@ -18,7 +18,13 @@ static inline void PortOut(uint16_t port, uint8_t value)
     asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
 }
 
-// GS holds segment 0 from start-up on (start.S): the interrupt vectors and the BIOS data area.
+// GS := 0, the segment of the interrupt vectors and the BIOS data area, for the accesses below.
+// Whoever uses them loads it first, after any BIOS or DOS call (PcTimerClocks at every call).
+static inline void LoadLowSegment(void)
+{
+    asm volatile("pushw $0\n\tpopw %%gs" : : : "memory");
+}
+
 typedef volatile uint8_t __attribute__((address_space(256))) LowByte;
 typedef volatile uint16_t __attribute__((address_space(256))) LowWord;
 typedef volatile uint32_t __attribute__((address_space(256))) LowLong;

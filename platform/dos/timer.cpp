@@ -23,14 +23,16 @@ struct TimerSample {
     bool TickPending; // IRQ 0 is raised but INT 8 has not run yet
 };
 
-// Latch and read everything at once, interrupts off so that the tick count cannot move. A count
-// of 0 is read again: it is the moment of a reload (an emulator may show it at the end of the
-// count instead of at its start), and a moment later the count tells which it was.
+// Latch and read everything at once, interrupts off so that the tick count cannot move (nor GS
+// change between its load and its use). A count of 0 is read again: it is the moment of a
+// reload (an emulator may show it at the end of the count instead of at its start), and a
+// moment later the count tells which it was.
 static TimerSample Sample()
 {
     TimerSample s;
     do {
         uint32_t flags = DisableInterrupts();
+        LoadLowSegment(); // whatever a BIOS call or a TSR left in GS
         s.Ticks = LowMemoryLong(BiosTickCount);
         PortOut(PitControl, ReadBackChannel0);
         s.Status = PortIn(PitChannel0);

@@ -3,16 +3,15 @@
 
 void PcSetVideoMode(uint8_t mode)
 {
-    // Some BIOSes lose BP, SI and DI in a mode switch.
-    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-                 : : "a"(uint16_t(mode)) : "si", "di", "cc", "memory");
+    // Some BIOSes lose BP, SI and DI, or upper register halves, in a mode switch: all are kept.
+    asm volatile("pushal\n\tint $0x10\n\tpopal" : : "a"(uint16_t(mode)) : "cc", "memory");
+    LoadVideoSegment();
 }
 
 void PcWriteConsole(const char *text)
 {
     // BIOS teletype (INT 10h AH=0Eh) on page 0: CR and LF move the cursor, the screen scrolls.
     for (; *text != 0; text++)
-        asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-                     : : "a"(uint16_t(0x0E00 | uint8_t(*text))), "b"(uint16_t(0))
-                     : "si", "di", "cc", "memory");
+        asm volatile("pushal\n\tmovb $0x0E, %%ah\n\txorw %%bx, %%bx\n\tint $0x10\n\tpopal"
+                     : : "a"(*text) : "cc", "memory");
 }

@@ -4,11 +4,9 @@
 
 #include <vector>
 
-#include "driver/intro.h"
-#include "effects/random.h"
 #include "fresh_pc.h"
 #include "headless.h"
-#include "text/writer.h"
+#include "schedule.h"
 
 namespace {
 
@@ -78,13 +76,10 @@ uint32_t FramesAsUntouched(const Recorded &run)
     return n;
 }
 
-// With the default costs: the title's 3,735 stores end at frame 1.08, the pause at 71.17,
-// the interference at 140.13, the second clear at 143.83, the closing lines at 144.30, and the
-// first starfield step is drawn by frame 144.43.
-TEST(Show, FirstStarsAreSeenInFrame145)
+TEST(Show, FirstStarsAreSeenInTheScheduledFrame)
 {
     EXPECT_FALSE(Untouched().Run.Outcome.Ended);
-    EXPECT_EQ(Untouched().FirstStarFrame, 145u);
+    EXPECT_EQ(Untouched().FirstStarFrame, schedule::FirstStarsFrame);
 }
 
 struct TitleCell {
@@ -100,16 +95,19 @@ const TitleCell TitleCells[] = {
     {88, 45, 71}, {91, 45, 0}, {88, 60, 71}, {88, 75, 71}, // the names' column
 };
 
-TEST(Show, TitleIsWholeFromFrame2AndStaysFor1000Ms)
+TEST(Show, TitleIsWholeFromItsFirstWholeFrameAndStaysFor1000Ms)
 {
     const std::vector<Picture> &frames = Untouched().Run.Frames;
+    const uint32_t first = schedule::FirstWholeTitleFrame;
     for (const TitleCell &c : TitleCells)
-        EXPECT_EQ(frames[2][Offset(c.X, c.Y)], c.Colour) << "(" << c.X << ", " << c.Y << ")";
-    int shown = 0;
-    while (frames[2 + shown] == frames[2]) // 1000 ms hold 70.09 frame starts
+        EXPECT_EQ(frames[first][Offset(c.X, c.Y)], c.Colour) << "(" << c.X << ", " << c.Y << ")";
+    EXPECT_NE(frames[first - 1], frames[first]) << "the title was whole a frame earlier";
+    uint32_t shown = 0;
+    while (frames[first + shown] == frames[first]) // 1000 ms hold 70.09 frame starts
         shown++;
-    EXPECT_GE(shown, 70);
-    EXPECT_LE(shown, 71);
+    EXPECT_GE(shown, 70u);
+    EXPECT_LE(shown, 71u);
+    EXPECT_EQ(first + shown - 1, schedule::LastTitleFrame);
 }
 
 TEST(Show, EndsOnAKeyWithExitCode0NothingPrintedAndTheKeyLeftInTheBuffer)
@@ -135,17 +133,20 @@ struct EarlyKeysCase {
 
 const EarlyKeysCase EarlyKeysCases[] = {
     {"before the first step", {0}},
-    {"while the title is drawn", {1}},
-    {"during the title and the pause", {1, 2, 40}},
+    {"while the title is drawn", {schedule::TitleBeingDrawnFrame}},
+    {"during the title and the pause",
+     {schedule::TitleBeingDrawnFrame, schedule::FirstWholeTitleFrame, 40}},
     {"during the interference", {100}},
-    {"in the title, the pause and the interference", {1, 50, 80, 138}},
+    {"in the title, the pause and the interference",
+     {schedule::TitleBeingDrawnFrame, 50, 80, 138}},
+    {"while the closing lines are written", {schedule::ClosingLinesFrame}},
 };
 
 // Keys typed before the starfield stay in the buffer; its first check sees them, so the show
 // ends right after the first step, its stars shown in one frame.
 TEST(Show, KeysTypedBeforeTheStarfieldEndItAfterOneStepAndStayInTheBuffer)
 {
-    uint32_t stars = Untouched().FirstStarFrame;
+    const uint32_t stars = schedule::FirstStarsFrame;
     for (const EarlyKeysCase &c : EarlyKeysCases) {
         SCOPED_TRACE(c.When);
         host::Script script;
@@ -169,12 +170,12 @@ struct BreakCase {
 };
 
 const BreakCase BreakCases[] = {
-    {"while the title is drawn", {1}, {}, 0},
+    {"while the title is drawn", {schedule::TitleBeingDrawnFrame}, {}, 0},
     {"in the pause", {30}, {}, 0},
     {"during the interference", {100}, {}, 0},
     {"in the starfield", {300}, {}, 300},
-    {"three times", {1, 30, 100}, {}, 0},
-    {"with keys typed before and after", {30}, {1, 50, 120}, 0},
+    {"three times", {schedule::TitleBeingDrawnFrame, 30, 100}, {}, 0},
+    {"with keys typed before and after", {30}, {schedule::TitleBeingDrawnFrame, 50, 120}, 0},
 };
 
 // A Ctrl-Break changes nothing of the show until the starfield's next key check; then the
@@ -188,7 +189,7 @@ TEST(Show, CtrlBreakEndsAtTheNextKeyCheckWithCode255AndCaretC)
         script.KeyFrames = c.KeyFrames;
         script.UntilFrame = 600;
         Recorded run = Record(script);
-        uint32_t last = c.LastFrame != 0 ? c.LastFrame : Untouched().FirstStarFrame;
+        uint32_t last = c.LastFrame != 0 ? c.LastFrame : schedule::FirstStarsFrame;
         EXPECT_TRUE(run.Outcome.Ended);
         EXPECT_EQ(run.Outcome.ExitCode, 255);
         EXPECT_EQ(run.Outcome.Console, "^C\r\n");
@@ -228,33 +229,49 @@ TEST(Show, CtrlCTypedAsAKeyIsAnOrdinaryKey)
     EXPECT_EQ(Pc.Keys[0], 0x2E03);
 }
 
-// Whatever the show's state after a run, the next run starts from a program load.
-void LeaveStateBehind()
-{
-    PenX = 99;
-    PenY = 7;
-    for (ShortString &row : GlyphRows)
-        row = ShortString::From("7171");
-    CurrentChar = ShortString::From("Q");
-    RandomState = 777;
-    BreakPending = true;
-}
+struct RepeatCase {
+    const char *How;
+    std::vector<uint32_t> KeyFrames, BreakFrames;
+    uint32_t UntilFrame;
+    bool Ended;
+    uint8_t ExitCode;
+    uint32_t LastFrame;
+    const char *Console;
+};
 
+const RepeatCase RepeatCases[] = {
+    {"ended by a key", {170}, {}, 400, true, 0, 170, ""},
+    {"ended by a Ctrl-Break", {}, {100}, 400, true, 255, schedule::FirstStarsFrame, "^C\r\n"},
+    {"stopped in the starfield", {}, {}, 200, false, 0, 200, ""},
+};
+
+// Whatever the show's state after a run, the next run in the process starts from a program
+// load: the same outcome, keyboard and text screen, and every frame the same.
 TEST(Show, RunsTheSameTwiceInOneProcess)
 {
-    host::Script script;
-    script.KeyFrames = {170};
-    script.UntilFrame = 400;
-    Recorded first = Record(script);
-    LeaveStateBehind();
-    Recorded second = Record(script);
-    EXPECT_TRUE(second.Outcome.Ended);
-    EXPECT_EQ(second.Outcome.ExitCode, first.Outcome.ExitCode);
-    EXPECT_EQ(second.Outcome.LastFrame, first.Outcome.LastFrame);
-    EXPECT_EQ(second.Outcome.Console, "");
-    ASSERT_EQ(second.Frames.size(), first.Frames.size());
-    for (size_t n = 0; n < first.Frames.size(); n++)
-        EXPECT_TRUE(second.Frames[n] == first.Frames[n]) << "frame " << n;
+    for (const RepeatCase &c : RepeatCases) {
+        SCOPED_TRACE(c.How);
+        host::Script script;
+        script.KeyFrames = c.KeyFrames;
+        script.BreakFrames = c.BreakFrames;
+        script.UntilFrame = c.UntilFrame;
+        Recorded first = Record(script);
+        LeaveShowStateBehind();
+        Recorded second = Record(script);
+        for (const Recorded *run : {&first, &second}) {
+            EXPECT_EQ(run->Outcome.Ended, c.Ended);
+            if (c.Ended) {
+                EXPECT_EQ(run->Outcome.ExitCode, c.ExitCode);
+            }
+            EXPECT_EQ(run->Outcome.LastFrame, c.LastFrame);
+            EXPECT_EQ(run->Outcome.Console, c.Console);
+        }
+        EXPECT_EQ(second.Keys, first.Keys);
+        EXPECT_EQ(second.Mode, first.Mode);
+        ASSERT_EQ(second.Frames.size(), first.Frames.size());
+        for (size_t n = 0; n < first.Frames.size(); n++)
+            EXPECT_TRUE(second.Frames[n] == first.Frames[n]) << "frame " << n;
+    }
 }
 
 } // namespace

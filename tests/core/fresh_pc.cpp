@@ -2,11 +2,25 @@
 
 #include <cstring>
 
+#include "driver/intro.h"
+#include "effects/random.h"
+#include "text/writer.h"
 
 void FreshPc(const host::Costs &costs)
 {
     host::Reset(costs);
     host::LoadProgram();
+}
+
+void LeaveShowStateBehind()
+{
+    PenX = 99;
+    PenY = -7;
+    for (ShortString &row : GlyphRows)
+        row = ShortString::From("7171");
+    CurrentChar = ShortString::From("Q");
+    RandomState = 0xDEADBEEF;
+    BreakPending = true;
 }
 
 host::Costs CountingOnly(host::Time host::Costs::*counted)

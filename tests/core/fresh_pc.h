@@ -13,6 +13,9 @@
 // to zero or empty, as a program load does.
 void FreshPc(const host::Costs &costs = host::Costs{});
 
+// Set every program-wide variable of the show away from its start value, as a run may leave it.
+void LeaveShowStateBehind();
+
 // Costs under which the time a run takes counts the accesses of one kind: that kind costs 3
 // units, every other window access and status read 1,000 us.
 host::Costs CountingOnly(host::Time host::Costs::*counted);

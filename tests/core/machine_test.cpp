@@ -1,10 +1,15 @@
-// The virtual PC itself: its keyboard buffer, Ctrl-Break, frame times and retrace bit.
+// The virtual PC itself: its keyboard buffer, Ctrl-Break, frame times, retrace bit, default
+// costs and program load.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "driver/intro.h"
+#include "effects/random.h"
 #include "fresh_pc.h"
 #include "platform/pc.h"
+#include "schedule.h"
+#include "text/writer.h"
 
 namespace {
 
@@ -152,6 +157,53 @@ TEST(Machine, ResetPowersOnInTextModeWithAZeroWindowAtTime0)
     EXPECT_EQ(Pc.KeyCount, 0);
     EXPECT_EQ(Pc.ConsoleLength, 0);
     EXPECT_EQ(CountNot(0), 0);
+}
+
+// The frames that tests name (schedule.h) are worked out from these costs.
+TEST(Machine, DefaultCostsAreTheOnesTheScheduleIsWorkedOutFrom)
+{
+    const host::Costs costs;
+    EXPECT_EQ(host::FrameUnits, schedule::FrameUnits);
+    EXPECT_EQ(host::Microseconds(1), schedule::Microsecond);
+    EXPECT_EQ(costs.BreakVector, schedule::BreakVectorCost);
+    EXPECT_EQ(costs.SetVideoMode, schedule::SetVideoModeCost);
+    EXPECT_EQ(costs.VideoLoad, schedule::PixelCost);
+    EXPECT_EQ(costs.VideoStore, schedule::PixelCost);
+    EXPECT_EQ(costs.VideoStoreWord, schedule::WordStoreCost);
+    EXPECT_EQ(costs.TimerRead, schedule::TimerReadCost);
+    EXPECT_EQ(costs.ReadInputStatus, schedule::StatusReadCost);
+    EXPECT_EQ(costs.KeyboardCall, schedule::KeyboardCallCost);
+}
+
+TEST(ProgramLoad, ZeroesTheWritersTheGeneratorsAndTheBreakState)
+{
+    host::Reset();
+    LeaveShowStateBehind();
+    host::LoadProgram();
+    EXPECT_EQ(PenX, 0);
+    EXPECT_EQ(PenY, 0);
+    for (const ShortString &row : GlyphRows)
+        EXPECT_EQ(Text(row), "");
+    EXPECT_EQ(CurrentChar.Length, 0);
+    EXPECT_EQ(RandomState, 0u);
+    EXPECT_FALSE(BreakPending);
+}
+
+// A program load is the show's, not the PC's: the clock, the keyboard and the window stay.
+TEST(ProgramLoad, LeavesTheMachineAsItWas)
+{
+    host::Reset();
+    Pc.Now = 12345;
+    Pc.Type(0x3920);
+    Pc.VideoRam[0] = 15;
+    Pc.VideoRam[65535] = 1;
+    LeaveShowStateBehind();
+    host::LoadProgram();
+    EXPECT_EQ(Pc.Now, 12345u);
+    ASSERT_EQ(Pc.KeyCount, 1);
+    EXPECT_EQ(Pc.Keys[0], 0x3920);
+    EXPECT_EQ(Pc.VideoRam[0], 15);
+    EXPECT_EQ(Pc.VideoRam[65535], 1);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // The font and the line writer: every glyph as painted, the pen, upper-casing, missing glyphs.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "font_table.h"
 #include "fresh_pc.h"
-#include "glyph_patterns.h"
 #include "text/writer.h"
 
 namespace {
@@ -17,21 +16,13 @@ constexpr uint8_t Marker = 0xEE; // what the window holds where nothing was pain
 
 ShortString S(const char *text) { return ShortString::From(text); }
 
-// The colour index of the two-digit code at column c of a pattern, "00" being 0.
-int CodeAt(const char *pattern, int c)
-{
-    return (pattern[2 * c] - '0') * 10 + (pattern[2 * c + 1] - '0');
-}
-
-int Width(const char *pattern) { return int(std::strlen(pattern)) / 2; }
-
 // The 6 x 5 cell whose top left is (x, y) shows glyph g: every code of each row at its column,
 // and the columns right of a row's last code still hold untouched.
 void ExpectCell(int x, int y, const GlyphPattern &g, uint8_t untouched)
 {
     for (int r = 0; r < 5; r++)
         for (int c = 0; c < 6; c++) {
-            int expected = c < Width(g.Rows[r]) ? CodeAt(g.Rows[r], c) : untouched;
+            int expected = c < PatternWidth(g.Rows[r]) ? PatternCode(g.Rows[r], c) : untouched;
             EXPECT_EQ(Pc.VideoRam[Offset(x + c, y + r)], expected)
                 << "glyph \"" << g.Key << "\" row " << r + 1 << " column " << c;
         }
@@ -47,9 +38,8 @@ void Unpaint(int x, int y)
 
 const GlyphPattern &PatternOf(char key)
 {
-    for (const GlyphPattern &g : GlyphPatterns)
-        if (g.Key == key)
-            return g;
+    if (const GlyphPattern *g = FindGlyph(key))
+        return *g;
     throw std::invalid_argument("no such glyph");
 }
 
@@ -87,7 +77,7 @@ TEST_P(Glyph, LookupGlyphCopiesItsFiveRowPatterns)
         EXPECT_EQ(Text(GlyphRows[r]), Pattern().Rows[r]) << "row " << r + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKey, Glyph, testing::Range(0, 43), GlyphName);
+INSTANTIATE_TEST_SUITE_P(EveryKey, Glyph, testing::Range(0, FontGlyphs), GlyphName);
 
 class Letter : public Glyph {};
 
@@ -264,8 +254,8 @@ TEST(WriteLine, FiveWideGlyphInCell52EndsInColumn0OfTheNextRow)
     const GlyphPattern &w = PatternOf('W');
     for (int r = 0; r < 5; r++) {
         for (int c = 0; c < 4; c++)
-            EXPECT_EQ(Pc.VideoRam[Offset(316 + c, 50 + r)], CodeAt(w.Rows[r], c));
-        EXPECT_EQ(Pc.VideoRam[Offset(0, 51 + r)], CodeAt(w.Rows[r], 4)) << "row " << r + 1;
+            EXPECT_EQ(Pc.VideoRam[Offset(316 + c, 50 + r)], PatternCode(w.Rows[r], c));
+        EXPECT_EQ(Pc.VideoRam[Offset(0, 51 + r)], PatternCode(w.Rows[r], 4)) << "row " << r + 1;
     }
     EXPECT_EQ(Pc.VideoRam[Offset(0, 51)], 71);
     EXPECT_EQ(Pc.VideoRam[Offset(0, 55)], 75);

@@ -1,8 +1,8 @@
 #include "dosbox_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,33 +74,31 @@ static std::string ConfigFile(const DosboxRun &run, const fs::path &root)
 {
     std::string config = "[sdl]\noutput=surface\n[render]\nframeskip=0\n[dosbox]\ncaptures=" +
                          (root / "captures").string() + "\n";
+    if (!run.Machine.empty())
+        config += "machine=" + run.Machine + "\n";
     if (!run.Cycles.empty())
         config += "[cpu]\ncycles=" + run.Cycles + "\n";
     return config + "[autoexec]\nmount c \"" + (root / "c").string() + "\"\nc:\nRUN.BAT\n";
 }
 
-// Start Xvfb on a display it picks itself (-displayfd); -noreset, or DOSBox may fail to open it.
+// A private X server from tests/support/start-xvfb.sh, which prints ":N PID" once Xvfb accepts
+// clients and leaves it running. This process becomes the subreaper of its descendants, so that
+// Xvfb, orphaned when the script ends, is its child to wait for. Returns the pid, or -1.
 static pid_t StartXvfb(std::string &display)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    FILE *out = popen(START_XVFB " 800x600x24", "r");
+    if (out == nullptr)
         return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 3);
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0), dup2(null, 1), dup2(null, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-               "800x600x24", (char *)nullptr);
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    pollfd wait = {pipeFds[0], POLLIN, 0};
-    char number[16] = {};
-    if (pid > 0 && poll(&wait, 1, 10000) == 1 && read(pipeFds[0], number, sizeof number - 1) > 0)
-        display = ":" + std::to_string(std::atoi(number));
-    close(pipeFds[0]);
-    return pid;
+    char line[64] = {};
+    bool read = std::fgets(line, sizeof line, out) != nullptr;
+    pclose(out);
+    char name[32] = {};
+    long pid = -1;
+    if (!read || std::sscanf(line, "%31s %ld", name, &pid) != 2 || name[0] != ':' || pid <= 0)
+        return -1;
+    display = name;
+    return pid_t(pid);
 }
 
 static pid_t StartDosbox(const fs::path &root, const std::string &display)
@@ -230,9 +228,8 @@ DosboxOutcome RunInDosbox(const DosboxRun &run)
     }
     std::string display;
     pid_t xvfb = StartXvfb(display);
-    if (display.empty()) {
-        Stop(xvfb, SIGTERM);
-        outcome.Failure = "Xvfb did not start";
+    if (xvfb <= 0) {
+        outcome.Failure = "Xvfb did not start (" START_XVFB ")";
         return outcome;
     }
     auto start = Clock::now();

@@ -12,6 +12,8 @@ struct DosboxRun {
     std::vector<std::string> Files; // copied into the C: folder under their own names
     std::string Command;            // the batch file's command line, e.g. "PROBE.COM K 3920"
     std::string Cycles;             // a [cpu] cycles= value; empty keeps dosbox.conf's
+    std::string Machine;            // a [dosbox] machine= value (hercules, cga, ega, vgaonly...);
+                                    // empty keeps DOSBox's own, svga_s3
     double TimeoutSeconds = 40;     // then DOSBox is killed and the run counts as not ended
     // Once the command has written STARTED.TXT (PROBE.COM does, just before its program runs):
     std::vector<std::string> Keys; // xdotool key names typed into the DOSBox window, in order

@@ -10,18 +10,21 @@
 
 namespace {
 
-// INTRO.COM under PROBE.COM with these arguments, at the cycles of dosbox.conf.
+// INTRO.COM under PROBE.COM with these arguments, at the cycles of dosbox.conf, on this DOSBox
+// machine (empty: DOSBox's own, svga_s3).
 struct ProbeRun {
     DosboxOutcome Dosbox;
     std::optional<ProbeReport> Report;
 };
 
-ProbeRun RunProbe(const std::string &arguments, std::vector<std::string> keys = {})
+ProbeRun RunProbe(const std::string &arguments, std::vector<std::string> keys = {},
+                  const std::string &machine = "")
 {
     DosboxRun run;
     run.Files = {INTRO_COM, PROBE_COM, TIMECHK_COM};
     run.Command = "PROBE.COM " + arguments;
     run.Keys = std::move(keys);
+    run.Machine = machine;
     ProbeRun result{RunInDosbox(run), std::nullopt};
     if (auto text = result.Dosbox.File("REPORT.TXT"))
         result.Report = ParseProbeReport(*text);
@@ -72,13 +75,13 @@ TEST_P(KeyEnds, WithExitCode0TheKeysKeptAndTheBreakVectorGivenBack)
     const ProbeReport &report = *run.Report;
     EXPECT_EQ(report.ExitCode, 0);
     EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
-    EXPECT_EQ(report.Mode, 0x03);
+    EXPECT_EQ(report.After.Mode, 0x03);
     EXPECT_EQ(report.Keys, c.Expected);
     EXPECT_TRUE(report.BreakVectorKept);
-    EXPECT_TRUE(report.Text.empty()) << "row " << report.Text.begin()->first << ": "
-                                     << report.Text.begin()->second;
-    EXPECT_EQ(report.CursorRow, 0);
-    EXPECT_EQ(report.CursorColumn, 0);
+    EXPECT_TRUE(report.After.Text.empty()) << "row " << report.After.Text.begin()->first << ": "
+                                     << report.After.Text.begin()->second;
+    EXPECT_EQ(report.After.CursorRow, 0);
+    EXPECT_EQ(report.After.CursorColumn, 0);
     ExpectPauseOfOneSecond(report);
     EXPECT_TRUE(report.Phases.count("interference")) << "the interference pattern was never seen";
 }
@@ -89,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"CtrlCIsAnOrdinaryKey", "K 2E03", {}, {0x2E03}},
                     KeyCase{"ThreeQueuedKeysInOrder", "K 3920 K 1C0D K 011B", {},
                             {0x3920, 0x1C0D, 0x011B}},
-                    KeyCase{"TypedSpace", "", {"space"}, {0x3920}}),
+                    KeyCase{"TypedSpace", "", {"space"}, {0x3920}},
+                    KeyCase{"FsAndGsChangedByEveryVideoAndKeyboardCall", "S K 3920", {},
+                            {0x3920}}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.Name); });
 
 struct BreakCase {
@@ -119,12 +124,12 @@ TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
     EXPECT_EQ(report.Breaks[0].second, c.Phase) << "at tick " << report.Breaks[0].first;
     EXPECT_EQ(report.ExitCode, 255);
     EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch, not by DOS's Ctrl-C";
-    EXPECT_EQ(report.Mode, 0x03);
+    EXPECT_EQ(report.After.Mode, 0x03);
     EXPECT_EQ(report.Keys, std::vector<uint16_t>{});
     EXPECT_TRUE(report.BreakVectorKept);
-    EXPECT_EQ(report.Text, (std::map<int, std::string>{{0, "^C"}}));
-    EXPECT_EQ(report.CursorRow, 1);
-    EXPECT_EQ(report.CursorColumn, 0);
+    EXPECT_EQ(report.After.Text, (std::map<int, std::string>{{0, "^C"}}));
+    EXPECT_EQ(report.After.CursorRow, 1);
+    EXPECT_EQ(report.After.CursorColumn, 0);
     ExpectPauseOfOneSecond(report);
 }
 
@@ -135,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BreakCase{"DuringThePause", "K 3920 B 12", "pause", 1},
                     BreakCase{"DuringTheInterference", "B 32", "interference", 1},
                     BreakCase{"DuringTheStarfield", "B 60", "closing", 1},
-                    BreakCase{"TwiceActsAsOnce", "B 10 B 30", "pause", 2}),
+                    BreakCase{"TwiceActsAsOnce", "B 10 B 30", "pause", 2},
+                    BreakCase{"FsAndGsChangedByEveryVideoAndKeyboardCall", "S B 32",
+                              "interference", 1}),
     [](const testing::TestParamInfo<BreakCase> &info) { return std::string(info.param.Name); });
 
 class Midnight : public testing::TestWithParam<int> {};
@@ -155,6 +162,54 @@ TEST_P(Midnight, DuringThePauseLeavesItOneSecondLong)
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(8, 14, 20));
+
+struct NoVgaCase {
+    const char *Machine; // DOSBox's name for it
+    int Mode;            // the BIOS video mode that DOS runs in there
+};
+
+void PrintTo(const NoVgaCase &c, std::ostream *out)
+{
+    *out << c.Machine;
+}
+
+class WithoutVga : public testing::TestWithParam<NoVgaCase> {};
+
+// On a PC without VGA the intro writes one line at the cursor and ends with exit code 1 within a
+// second, in the video mode it found and with the rest of the screen as it was; it never
+// switches modes (a tick that came would see text alone) and leaves INT 1Bh and the keyboard
+// alone. The queued key would end the show at its first step if it ran anyway.
+TEST_P(WithoutVga, ItSaysSoAndEndsWithExitCode1TheScreenAsItWas)
+{
+    const NoVgaCase &c = GetParam();
+    ProbeRun run = RunProbe("K 3920", {}, c.Machine);
+    ExpectRan(run);
+    EXPECT_EQ(run.Dosbox.ExitCode, 1) << "the batch file's errorlevel";
+    const ProbeReport &report = *run.Report;
+    EXPECT_EQ(report.ExitCode, 1);
+    EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
+    EXPECT_LT(report.Ticks, 18) << "timer ticks of the run: 18.2 are a second";
+    EXPECT_EQ(report.Before.Mode, c.Mode);
+    EXPECT_EQ(report.After.Mode, c.Mode);
+    ASSERT_EQ(report.Before.CursorColumn, 0);
+    std::map<int, std::string> expected = report.Before.Text;
+    expected[report.Before.CursorRow] = "This intro needs a VGA.";
+    EXPECT_EQ(report.After.Text, expected);
+    EXPECT_EQ(report.After.CursorRow, report.Before.CursorRow + 1);
+    EXPECT_EQ(report.After.CursorColumn, 0);
+    EXPECT_EQ(report.Keys, std::vector<uint16_t>{0x3920}) << "the queued key was not touched";
+    EXPECT_TRUE(report.BreakVectorKept);
+    for (const auto &[name, ticks] : report.Phases)
+        EXPECT_EQ(name, "text") << "at ticks " << ticks.First << " to " << ticks.Last;
+}
+
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, WithoutVga,
+                         testing::Values(NoVgaCase{"hercules", 0x07}, NoVgaCase{"cga", 0x03},
+                                         NoVgaCase{"ega", 0x03}, NoVgaCase{"tandy", 0x03},
+                                         NoVgaCase{"pcjr", 0x03}),
+                         [](const testing::TestParamInfo<NoVgaCase> &info) {
+                             return std::string(info.param.Machine);
+                         });
 
 struct TimerFindings {
     int Backwards = -1, LargestStep = -1;

@@ -5,18 +5,25 @@
 //                         B n      a Ctrl-Break, as the PC BIOS makes it, at tick n of the run
 //                         M n      midnight n ticks into the run (the tick count wraps)
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
+//                         S        during the run, INT 10h and 16h leave FS and GS changed
 //                         X name   run this program instead
-// STARTED.TXT is written just before the run. The report: the exit code, the video mode, the
-// cursor, the text screen, the keyboard buffer, whether INT 1Bh holds its earlier vector, and
-// at which ticks of the run the show's phases were on the screen (sampled at every tick).
+// STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
+// text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
+// buffer, whether INT 1Bh holds its earlier vector, and at which ticks of the run the show's
+// phases were on the screen (sampled at every tick).
 #include "../../platform/pc.h"
 #include "dos_calls.h"
 #include "ports.h"
 #include "probe_state.h"
 
-extern "C" void TickHandler();
+extern "C" {
+void TickHandler();
+void SpoilingVideoHandler();
+void SpoilingKeyboardHandler();
+FarPointer OldVideoVector, OldKeyboardVector;
+}
 
-enum : uint8_t { TimerVector = 0x08, BreakVector = 0x1B };
+enum : uint8_t { TimerVector = 0x08, VideoVector = 0x10, KeyboardVector = 0x16, BreakVector = 0x1B };
 
 static Options Parse(const char *tail)
 {
@@ -32,6 +39,8 @@ static Options Parse(const char *tail)
             options.MidnightTick = uint16_t(ParseDecimal(tail));
         else if (what == 'p')
             options.Palette = true;
+        else if (what == 's')
+            options.Spoil = true;
         else if (what == 'x')
             ParseName(tail, options.Program);
     }
@@ -64,23 +73,26 @@ static void ReportPalette(ReportText &report)
     report.EndLine();
 }
 
-static void ReportScreen(ReportText &report)
+// The video mode, the cursor and the text screen's rows that are not blank, each line after the
+// prefix. The text is at B000h in the monochrome mode 07h (MDA, Hercules), at B800h otherwise.
+static void ReportScreen(ReportText &report, const char *prefix)
 {
     uint8_t mode = PeekByte(0x40, 0x49);
+    uint16_t text = mode == 0x07 ? 0xB000 : 0xB800;
     uint16_t dx;
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp" : "=d"(dx)
                  : "a"(uint16_t(0x0300)), "b"(uint16_t(0)) : "cx", "si", "di", "cc");
-    report.Add("mode ").Hex(mode, 2).EndLine();
-    report.Add("cursor ").Decimal(dx >> 8).Add(' ').Decimal(dx & 0xFF).EndLine();
+    report.Add(prefix).Add("mode ").Hex(mode, 2).EndLine();
+    report.Add(prefix).Add("cursor ").Decimal(dx >> 8).Add(' ').Decimal(dx & 0xFF).EndLine();
     for (int row = 0; row < 25; row++) {
         int end = 80;
-        while (end > 0 && PeekByte(0xB800, uint16_t((row * 80 + end - 1) * 2)) == ' ')
+        while (end > 0 && PeekByte(text, uint16_t((row * 80 + end - 1) * 2)) == ' ')
             end--;
         if (end == 0)
             continue;
-        report.Add("text ").Decimal(row).Add(" \"");
+        report.Add(prefix).Add("text ").Decimal(row).Add(" \"");
         for (int column = 0; column < end; column++)
-            report.Add(char(PeekByte(0xB800, uint16_t((row * 80 + column) * 2))));
+            report.Add(char(PeekByte(text, uint16_t((row * 80 + column) * 2))));
         report.Add('"').EndLine();
     }
 }
@@ -112,10 +124,27 @@ static void ReportPhases(ReportText &report)
     report.Add("midnights ").Decimal(Run.Midnights).EndLine();
 }
 
+// With the S option: INT 10h and 16h hooked by the spoiling handlers for the run, or given back.
+static void Spoil(bool on)
+{
+    if (!Run.Given.Spoil)
+        return;
+    if (on) {
+        OldVideoVector = GetVector(VideoVector);
+        OldKeyboardVector = GetVector(KeyboardVector);
+        SetVector(VideoVector, SpoilingVideoHandler);
+        SetVector(KeyboardVector, SpoilingKeyboardHandler);
+    } else {
+        SetVector(VideoVector, OldVideoVector);
+        SetVector(KeyboardVector, OldKeyboardVector);
+    }
+}
+
 static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
 {
+    LoadLowSegment();
     Run.Given = Parse(CommandTail());
     KeepOwnSegmentOnly();
     if (Run.Given.Palette)
@@ -128,15 +157,18 @@ extern "C" [[noreturn]] void DosMain()
     SetVector(TimerVector, TickHandler);
     if (Run.Given.MidnightTick != 0)
         SetMidnightIn(Run.Given.MidnightTick);
+    ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
+    Spoil(true);
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);
     Run.Active = false;
+    Spoil(false);
     SetVector(TimerVector, oldTimer);
     uint16_t status = LastExitStatus();
     Report.Add("run ").Add(Run.Given.Program).Add(' ').Decimal(error).EndLine();
     Report.Add("exit ").Decimal(status & 0xFF).Add(' ').Decimal(status >> 8).EndLine();
-    ReportScreen(Report);
+    ReportScreen(Report, "");
     ReportKeyboard(Report);
     Report.Add("int1b ").Add(GetVector(BreakVector) == breakBefore ? "kept" : "changed").EndLine();
     ReportPhases(Report);

@@ -10,7 +10,7 @@ static std::array<int, 3> ParseColour(const std::string &hex)
     return colour;
 }
 
-static bool ParseText(std::istringstream &in, ProbeReport &report)
+static bool ParseText(std::istringstream &in, ScreenState &screen)
 {
     int row;
     in >> row;
@@ -19,8 +19,22 @@ static bool ParseText(std::istringstream &in, ProbeReport &report)
     size_t open = rest.find('"'), close = rest.rfind('"');
     if (open == std::string::npos || close <= open)
         return false;
-    report.Text[row] = rest.substr(open + 1, close - open - 1);
+    screen.Text[row] = rest.substr(open + 1, close - open - 1);
     return true;
+}
+
+// A "mode", "cursor" or "text" line after its key; false for another key.
+static bool ParseScreen(const std::string &key, std::istringstream &in, ScreenState &screen)
+{
+    if (key == "mode")
+        in >> std::hex >> screen.Mode >> std::dec;
+    else if (key == "cursor")
+        in >> screen.CursorRow >> screen.CursorColumn;
+    else if (key == "text")
+        return ParseText(in, screen);
+    else
+        return false;
+    return !in.fail();
 }
 
 static bool ParseLine(const std::string &line, ProbeReport &report)
@@ -28,6 +42,10 @@ static bool ParseLine(const std::string &line, ProbeReport &report)
     std::istringstream in(line);
     std::string key, word;
     in >> key;
+    if (key == "before")
+        return in >> key && ParseScreen(key, in, report.Before);
+    if (ParseScreen(key, in, report.After))
+        return true;
     if (key == "queued")
         while (in >> word)
             report.Queued.push_back(word);
@@ -35,12 +53,6 @@ static bool ParseLine(const std::string &line, ProbeReport &report)
         in >> word >> report.RunError;
     else if (key == "exit")
         in >> report.ExitCode >> report.Termination;
-    else if (key == "mode")
-        in >> std::hex >> report.Mode;
-    else if (key == "cursor")
-        in >> report.CursorRow >> report.CursorColumn;
-    else if (key == "text")
-        return ParseText(in, report);
     else if (key == "keys")
         while (in >> word)
             report.Keys.push_back(uint16_t(std::stoul(word, nullptr, 16)));

@@ -15,13 +15,18 @@ struct PhaseTicks {
     int Count() const { return Last - First + 1; }
 };
 
+// The screen as the BIOS has it: its video mode, the cursor, the text.
+struct ScreenState {
+    int Mode = -1;
+    int CursorRow = -1, CursorColumn = -1;
+    std::map<int, std::string> Text; // the text screen's rows that are not blank, right-trimmed
+};
+
 struct ProbeReport {
     std::vector<std::string> Queued; // "ok" or "full" for each keystroke queued before the run
     int RunError = -1;               // DOS's error for the run, 0 when it ran
     int ExitCode = -1, Termination = -1; // INT 21h AH=4Dh: AL and AH
-    int Mode = -1;                   // the BIOS video mode afterwards
-    int CursorRow = -1, CursorColumn = -1;
-    std::map<int, std::string> Text; // the text screen's rows that are not blank, right-trimmed
+    ScreenState Before, After;       // the screen before and after the run
     std::vector<uint16_t> Keys;      // the BIOS keyboard buffer afterwards, oldest first
     bool BreakVectorKept = false;    // INT 1Bh holds the vector it held before the run
     int Ticks = -1;                  // timer ticks the run lasted

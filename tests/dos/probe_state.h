@@ -13,6 +13,7 @@ struct Options {
     int BreakCount = 0;
     uint16_t MidnightTick = 0; // 0: none
     bool Palette = false;
+    bool Spoil = false;        // INT 10h and 16h leave FS and GS changed during the run
     char Program[13] = "INTRO.COM";
 };
 

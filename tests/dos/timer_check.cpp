@@ -51,6 +51,7 @@ static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
 {
+    LoadLowSegment();
     const char *tail = CommandTail();
     SkipSpaces(tail);
     uint32_t ticks = 40;

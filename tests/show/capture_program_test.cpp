@@ -8,10 +8,13 @@
 #include "palette.h"
 #include "png_reader.h"
 #include "reference/show.h"
+#include "schedule.h"
 #include "subprocess.h"
 #include "typed.h"
 
 namespace {
+
+using namespace schedule;
 
 Finished Capture(const Args &args)
 {
@@ -70,9 +73,26 @@ TEST_P(BadArgumentsTest, ExitWith2AndOneLineAndWriteNothing)
 
 INSTANTIATE_TEST_SUITE_P(Capture, BadArgumentsTest, testing::ValuesIn(BadArguments));
 
-// The frames of a run that a key at frame 150 ends, as the machine hands them over.
-const Args GoodRun = {"--out", "DIR", "--frames", "0,35,99-100,145,150,200", "--key", "150"};
-const uint32_t GoodFrames[] = {0, 35, 99, 100, 145, 150};
+std::string Number(uint32_t n) { return std::to_string(n); }
+
+// The file intro-capture writes for a frame.
+std::string FileName(uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05u.png", frame);
+    return name;
+}
+
+// The frames of a run that a key at frame 150 ends, as the machine hands them over: program
+// start, the finished title, two of the interference, the first stars and the last frame.
+constexpr uint32_t GoodKeyFrame = 150;
+static_assert(FinishedTitleFrame < 99 && FirstInterferenceFrame <= 99);
+static_assert(100 <= LastInterferenceFrame && FirstStarsFrame < GoodKeyFrame);
+const Args GoodRun = {"--out", "DIR", "--frames",
+                      "0," + Number(FinishedTitleFrame) + ",99-100," + Number(FirstStarsFrame) +
+                          "," + Number(GoodKeyFrame) + ",200",
+                      "--key", Number(GoodKeyFrame)};
+const uint32_t GoodFrames[] = {0, FinishedTitleFrame, 99, 100, FirstStarsFrame, GoodKeyFrame};
 
 struct Recorded {
     Finished Run;
@@ -88,13 +108,10 @@ const Recorded &GoodRecording()
         TempDir dir;
         r->Run = Capture(WithDir(GoodRun, dir.Path()));
         r->Names = dir.Names();
-        for (uint32_t frame : GoodFrames) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%05u.png", frame);
-            r->Files[frame] = ReadPng(dir.Path() + name);
-        }
+        for (uint32_t frame : GoodFrames)
+            r->Files[frame] = ReadPng(dir.Path() + "/" + FileName(frame));
         host::Script script;
-        script.KeyFrames = {150};
+        script.KeyFrames = {GoodKeyFrame};
         script.UntilFrame = 1000;
         host::FrameFunction collect([r](uint32_t number, const uint8_t *picture) {
             r->Machine[number].assign(picture, picture + VisibleBytes);
@@ -110,11 +127,12 @@ TEST(CaptureRun, WritesExactlyTheListedFramesReachedAndPrintsTheEnd)
 {
     const Recorded &r = GoodRecording();
     EXPECT_EQ(r.Run.Status, 0);
-    EXPECT_EQ(r.Run.Out, "exit code: 0\nlast frame: 150\n");
+    EXPECT_EQ(r.Run.Out, "exit code: 0\nlast frame: " + Number(GoodKeyFrame) + "\n");
     EXPECT_EQ(r.Run.Err, "");
-    EXPECT_EQ(r.Names, (std::vector<std::string>{"frame-00000.png", "frame-00035.png",
-                                                 "frame-00099.png", "frame-00100.png",
-                                                 "frame-00145.png", "frame-00150.png"}));
+    std::vector<std::string> names;
+    for (uint32_t frame : GoodFrames)
+        names.push_back(FileName(frame));
+    EXPECT_EQ(r.Names, names);
 }
 
 TEST(CaptureRun, EachFileIsA320x200PalettedPngOfTheFramesColourIndices)
@@ -169,7 +187,7 @@ class PaletteEntryTest : public testing::TestWithParam<PaletteEntry> {};
 
 TEST_P(PaletteEntryTest, IsWhatTheDacValuesGiveByHand)
 {
-    const std::vector<PngColour> &palette = GoodRecording().Files.at(35).Palette;
+    const std::vector<PngColour> &palette = GoodRecording().Files.at(FinishedTitleFrame).Palette;
     ASSERT_EQ(palette.size(), 256u);
     EXPECT_EQ(palette[GetParam().Index], GetParam().Colour);
 }
@@ -185,14 +203,17 @@ TEST(CaptureRun, StoppedAtTheBoundSaysNoExitCode)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"frame-00140.png", "frame-00141.png"}));
 }
 
-// Black frame 0 packs into 922 bytes (768 of them the palette), the title of frame 35 into 1,900.
+// Black frame 0 packs into 922 bytes (768 of them the palette), the finished title into 1,900.
 TEST(CaptureRun, AFrameThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoPartFile)
 {
     TempDir dir;
-    Finished run = RunProgram(INTRO_CAPTURE, {"--out", dir.Path(), "--frames", "0,35,36"}, 1400);
+    const uint32_t title = FinishedTitleFrame;
+    Args line = {"--out", dir.Path(), "--frames",
+                 "0," + Number(title) + "," + Number(title + 1)};
+    Finished run = RunProgram(INTRO_CAPTURE, line, 1400);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_TRUE(run.Err.starts_with("intro-capture: " + dir.Path() + "/frame-00035.png: "))
+    EXPECT_TRUE(run.Err.starts_with("intro-capture: " + dir.Path() + "/" + FileName(title) + ": "))
         << run.Err;
     EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"frame-00000.png"});
@@ -207,11 +228,8 @@ TEST(CaptureRun, HelpNamesTheDefaultBoundAndWritesNothing)
     EXPECT_EQ(run.Err, "");
 }
 
-// How a keystroke or a Ctrl-Break ends the show, worked out by hand. The starfield's first step
-// ends its WaitRetrace at the start of frame 145 and every later step at the next frame's start;
-// the key check comes 1 us later and sees whatever was typed at that frame or before. After it
-// the show takes about 0.6 ms (mode 03h, the break's key reads and "^C", the break vector), less
-// than a frame, so the frame of the deciding key check is the last one.
+// How a keystroke or a Ctrl-Break ends the show, by schedule.h: the key check after each star
+// step sees what was typed at that frame or before, and the show ends within that frame.
 struct Ending {
     Args Script;
     uint8_t ExitCode;
@@ -221,17 +239,23 @@ struct Ending {
 
 const Ending Endings[] = {
     {{"--key", "450"}, 0, 450, "the step waiting for frame 450 sees the key"},
-    {{"--break", "10"}, 255, 145, "a break in the pause: its 0000h keystroke ends the first step"},
-    {{"--key", "1"}, 0, 145, "a key during the title waits for the first key check"},
-    {{"--key", "144"}, 0, 145, "a key while the closing lines are written"},
-    {{"--key", "145"}, 0, 145, "a key at the first step's frame"},
-    {{"--key", "146"}, 0, 146, "a key one frame later: the second step"},
-    {{"--key", "100", "--key", "100"}, 0, 145, "two keys during the interference pattern"},
+    {{"--break", "10"}, 255, FirstStarsFrame,
+     "a break in the pause: its 0000h keystroke ends the first step"},
+    {{"--key", Number(TitleBeingDrawnFrame)}, 0, FirstStarsFrame,
+     "a key during the title waits for the first key check"},
+    {{"--key", Number(ClosingLinesFrame)}, 0, FirstStarsFrame,
+     "a key while the closing lines are written"},
+    {{"--key", Number(FirstStarsFrame)}, 0, FirstStarsFrame, "a key at the first step's frame"},
+    {{"--key", Number(StarStepFrame(2))}, 0, StarStepFrame(2),
+     "a key one frame later: the second step"},
+    {{"--key", "100", "--key", "100"}, 0, FirstStarsFrame,
+     "two keys during the interference pattern"},
     {{"--break", "300"}, 255, 300, "a break during the starfield"},
-    {{"--key", "90", "--break", "120"}, 255, 145, "a break after a key empties the buffer"},
+    {{"--key", "90", "--break", "120"}, 255, FirstStarsFrame,
+     "a break after a key empties the buffer"},
     // At frame 0 the show has not armed its Ctrl-Break notification yet (10 us later): only the
     // 0000h keystroke is left, so the show ends normally.
-    {{"--break", "0"}, 0, 145, "a break before the notification is armed"},
+    {{"--break", "0"}, 0, FirstStarsFrame, "a break before the notification is armed"},
 };
 
 void PrintTo(const Ending &ending, std::ostream *out)

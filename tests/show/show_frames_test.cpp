@@ -5,10 +5,12 @@
 
 #include "headless.h"
 #include "reference/show.h"
+#include "schedule.h"
 
 namespace {
 
 using reference::Phase;
+using namespace schedule;
 
 // How one frame of the machine differs from the reference's picture of it.
 struct Difference {
@@ -29,6 +31,7 @@ static Difference Compare(const reference::Run &expected, uint32_t number, const
 }
 
 constexpr uint32_t KeyFrame = 450;
+static_assert(KeyFrame == StarStepFrame(306)); // the frame of step 306, whose key check sees it
 
 // The show ended by a keystroke at frame 450, on the machine and by the reference.
 struct Runs {
@@ -93,9 +96,7 @@ TEST(WholeShow, EveryFrameEqualsTheReference)
 }
 
 // A frame named by number, with what the show is doing when it begins, by hand from the cost
-// model's defaults: a frame is 14,368,000 units (1,007 a microsecond); the break vector takes
-// 10 us, mode 13h 500 us, a pixel store 4 us (4,028 units), a word store 1,661 units (1.65 us),
-// a timer read 5 us.
+// model's defaults as schedule.h works them out.
 struct NamedFrame {
     uint32_t Frame;
     Phase Doing;
@@ -104,26 +105,25 @@ struct NamedFrame {
     const char *Shows;
 };
 
-// The title's 3,735 stores run from 510 us to 15,450 us, frame 1.08. The pause reads the timer
-// at 15,450 us and then every 5 us; the 200,000th poll sees 1,193,182 clocks (one second) gone
-// and ends at 1,022,563,185 units, frame 71.17. The first clear's 32,000 word stores take
-// 53,152,000 units (3.70 frames) and end at 1,075,715,185 units, frame 74.87; the 232,800
-// interference stores run to frame 140.13 (19,400 a painting, 5.44 frames each), the second
-// clear to 143.83, and the 1,665 closing stores (534, 270, 537, 324 a line) to 144.30; the first
-// star step's 460 accesses follow at once, done by frame 144.43, and its WaitRetrace returns at
-// the start of frame 145. A frame n that begins while stores of cost c run from time t shows
-// the ceil((FrameStart(n) - t) / c) of them begun before it; a word store clears two bytes.
+// A frame n that begins while stores of cost c run from time t shows the
+// ceil((FrameStart(n) - t) / c) of them begun before it; a word store clears two bytes. The
+// title's stores start at 510 us, the first clear at PauseEndsAt, the interference's painting p
+// at FirstClearEndsAt + (p - 1) x 78,143,200, the second clear at InterferenceEndsAt and the
+// closing lines at SecondClearEndsAt.
 const NamedFrame NamedFrames[] = {
     {0, Phase::Starting, 0, 0, "program start: all black"},
-    {1, Phase::Title, 7, 185, "lines 1-6 of the title and 185 pixels of line 7"},
-    {2, Phase::Pause, 1, 0, "the whole title"},
-    {35, Phase::Pause, 1, 0, "the whole title"},
-    {71, Phase::Pause, 1, 0, "the last frame of the title"},
-    {72, Phase::FirstClear, 1, 7185, "the title with rows 0-43 and 290 bytes of row 44 cleared"},
+    {TitleBeingDrawnFrame, Phase::Title, 7, 185,
+     "lines 1-6 of the title and 185 pixels of line 7"},
+    {FirstWholeTitleFrame, Phase::Pause, 1, 0, "the whole title"},
+    {FinishedTitleFrame, Phase::Pause, 1, 0, "the whole title"},
+    {LastTitleFrame, Phase::Pause, 1, 0, "the last frame of the title"},
+    {FirstClearFrame, Phase::FirstClear, 1, 7185,
+     "the title with rows 0-43 and 290 bytes of row 44 cleared"},
     {73, Phase::FirstClear, 1, 15835,
      "the title's last line left: rows 0-97 and 310 bytes of row 98 cleared"},
     {74, Phase::FirstClear, 1, 24485, "all black: the clear has passed the title, into row 153"},
-    {75, Phase::Interference, 1, 468, "divisor 1 from the top, 4 rows and 80 pixels"},
+    {FirstInterferenceFrame, Phase::Interference, 1, 468,
+     "divisor 1 from the top, 4 rows and 80 pixels"},
     {76, Phase::Interference, 1, 4035, "divisor 1 down to row 41"},
     {80, Phase::Interference, 1, 18304, "divisor 1, rows 189-199 still black"},
     {81, Phase::Interference, 2, 2471, "divisor 2 over divisor 1 down to row 25"},
@@ -134,16 +134,20 @@ const NamedFrame NamedFrames[] = {
     {113, Phase::Interference, 8, 216, "divisor 5 from the bottom row up over divisor 6"},
     {129, Phase::Interference, 10, 18488, "divisor 3 up to row 9 over divisor 4"},
     {135, Phase::Interference, 12, 1090, "divisor 1 from the bottom, 11 rows and 23 pixels"},
-    {140, Phase::Interference, 12, 18925, "divisor 1 from the bottom into row 4, over divisor 2"},
-    {141, Phase::SecondClear, 1, 7499, "divisor 1 complete, cleared down to row 46"},
+    {LastInterferenceFrame, Phase::Interference, 12, 18925,
+     "divisor 1 from the bottom into row 4, over divisor 2"},
+    {SecondClearFrame, Phase::SecondClear, 1, 7499,
+     "divisor 1 complete, cleared down to row 46"},
     {142, Phase::SecondClear, 1, 16149, "the clear down to row 100"},
     {143, Phase::SecondClear, 1, 24799, "the clear down to row 154"},
-    {144, Phase::Closing, 2, 64, "the first closing line and 64 pixels of the second"},
-    {145, Phase::Starfield, 1, std::nullopt, "the closing lines and the first star step"},
-    {146, Phase::Starfield, 2, std::nullopt, "the second star step"},
-    {147, Phase::Starfield, 3, std::nullopt, "the third star step"},
-    {148, Phase::Starfield, 4, std::nullopt, "the fourth star step"},
-    {450, Phase::Starfield, 306, std::nullopt, "the last star step, seen by the key check"},
+    {ClosingLinesFrame, Phase::Closing, 2, 64,
+     "the first closing line and 64 pixels of the second"},
+    {FirstStarsFrame, Phase::Starfield, 1, std::nullopt,
+     "the closing lines and the first star step"},
+    {StarStepFrame(2), Phase::Starfield, 2, std::nullopt, "the second star step"},
+    {StarStepFrame(3), Phase::Starfield, 3, std::nullopt, "the third star step"},
+    {StarStepFrame(4), Phase::Starfield, 4, std::nullopt, "the fourth star step"},
+    {KeyFrame, Phase::Starfield, 306, std::nullopt, "the last star step, seen by the key check"},
 };
 
 void PrintTo(const NamedFrame &frame, std::ostream *out)

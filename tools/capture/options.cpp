@@ -32,6 +32,21 @@ struct Given {
     bool Until = false;
 };
 
+// An argument quoted for a message, control characters as \xNN: the message stays one line.
+static std::string Shown(const std::string &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown = "'";
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            shown += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        else
+            shown += c;
+    }
+    return shown + "'";
+}
+
 // A frame number: decimal digits only, at most 4,294,967,295.
 static std::optional<uint32_t> ParseNumber(const std::string &text)
 {
@@ -57,16 +72,17 @@ static bool AddListItem(const std::string &list, const std::string &item,
     std::optional<uint32_t> last =
         dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
     if (!first || !last) {
-        error = "--frames: '" + item + "' in '" + list + "' is not a frame number or a range A-B";
+        error = "--frames: " + Shown(item) + " in " + Shown(list) +
+                " is not a frame number or a range A-B";
         return false;
     }
     if (*last < *first) {
-        error = "--frames: the range '" + item + "' ends before it begins";
+        error = "--frames: the range " + Shown(item) + " ends before it begins";
         return false;
     }
     if (uint64_t(*last) - *first + frames.size() >= MaxListedFrames) {
-        error = "--frames: '" + list + "' names more than " + std::to_string(MaxListedFrames) +
-                " frames";
+        error = "--frames: " + Shown(list) + " names more than " +
+                std::to_string(MaxListedFrames) + " frames";
         return false;
     }
     for (uint64_t frame = *first; frame <= *last; frame++)
@@ -105,7 +121,7 @@ static bool TakeNumber(const std::string &name, const std::string &value, uint32
 {
     std::optional<uint32_t> parsed = ParseNumber(value);
     if (!parsed)
-        error = name + ": '" + value + "' is not a frame number";
+        error = name + ": " + Shown(value) + " is not a frame number";
     number = parsed.value_or(0);
     return parsed.has_value();
 }
@@ -187,8 +203,8 @@ Parsed ParseArguments(const std::vector<std::string> &args)
             return parsed;
         }
         if (!IsOption(arg))
-            return Failure(arg.starts_with("-") ? "unknown option '" + arg + "'"
-                                                : "unexpected argument '" + arg + "'");
+            return Failure(arg.starts_with("-") ? "unknown option " + Shown(arg)
+                                                : "unexpected argument " + Shown(arg));
         if (i + 1 == args.size())
             return Failure("missing value after " + arg);
         if (!TakeOption(arg, args[++i], options, given, error))

@@ -1,33 +1,28 @@
 #include "show.h"
 
-#include "glyphs.h"
+#include "font_table.h"
+#include "screen_texts.h"
 #include "stars.h"
-#include "texts.h"
 
 namespace reference {
 
-static int ColourCode(const char *pattern, int column)
-{
-    return (pattern[2 * column] - '0') * 10 + (pattern[2 * column + 1] - '0');
-}
-
 // Paint one line in capitals, a six-column cell per character from x = 10, every code of a
 // glyph row painted, "00" too; a character without a glyph repeats the last glyph found.
-static void WriteLine(TimedPc &pc, const ScreenLine &line, const Glyph *&last)
+static void WriteLine(TimedPc &pc, const ScreenLine &line, const GlyphPattern *&last)
 {
     for (int i = 0; line.Text[i] != 0; i++) {
         char c = line.Text[i];
-        if (const Glyph *found = FindGlyph(c >= 'a' && c <= 'z' ? char(c - 32) : c))
+        if (const GlyphPattern *found = FindGlyph(c >= 'a' && c <= 'z' ? char(c - 32) : c))
             last = found;
         for (int r = 0; last != nullptr && r < 5; r++)
-            for (int column = 0; last->Rows[r][2 * column] != 0; column++)
+            for (int column = 0; column < PatternWidth(last->Rows[r]); column++)
                 pc.Store(PixelByte(10 + 6 * i + column, line.Row + r),
-                         uint8_t(ColourCode(last->Rows[r], column)));
+                         uint8_t(PatternCode(last->Rows[r], column)));
     }
 }
 
 static void WriteScreen(TimedPc &pc, Phase phase, std::span<const ScreenLine> lines,
-                        const Glyph *&last)
+                        const GlyphPattern *&last)
 {
     for (size_t n = 0; n < lines.size(); n++) {
         pc.Begin(phase, uint32_t(n + 1));
@@ -95,7 +90,7 @@ static void Show(TimedPc &pc, Run &run)
 {
     pc.ArmBreak();
     pc.SetVideoMode();
-    const Glyph *last = nullptr;
+    const GlyphPattern *last = nullptr;
     WriteScreen(pc, Phase::Title, TitleLines(), last);
     pc.Begin(Phase::Pause, 1);
     Pause(pc, 1000);

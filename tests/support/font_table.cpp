@@ -1,15 +1,8 @@
-// The font as the tests know it: each glyph's five rows as pattern texts, one two-digit
-// colour code per column, in the table's order. Written out here, apart from text/font.cpp.
-#ifndef TESTS_CORE_GLYPH_PATTERNS_H
-#define TESTS_CORE_GLYPH_PATTERNS_H
+#include "font_table.h"
 
-struct GlyphPattern {
-    char Key;
-    const char *Name; // for test names
-    const char *Rows[5];
-};
+#include <cstring>
 
-inline constexpr GlyphPattern GlyphPatterns[43] = {
+const GlyphPattern GlyphPatterns[FontGlyphs] = {
     {'A', "A", {"717171", "720072", "737373", "740074", "750075"}},
     {'B', "B", {"71717100", "72007272", "737373", "74007474", "757575"}},
     {'C', "C", {"717171", "720000", "730000", "740000", "757575"}},
@@ -55,4 +48,15 @@ inline constexpr GlyphPattern GlyphPatterns[43] = {
     {')', "CloseParen", {"710000", "007200", "007300", "007400", "750000"}},
 };
 
-#endif
+const GlyphPattern *FindGlyph(char c)
+{
+    for (const GlyphPattern &glyph : GlyphPatterns)
+        if (glyph.Key == c)
+            return &glyph;
+    return nullptr;
+}
+
+int PatternWidth(const char *pattern)
+{
+    return int(std::strlen(pattern)) / 2;
+}

@@ -1,6 +1,4 @@
-#include "texts.h"
-
-namespace reference {
+#include "screen_texts.h"
 
 static const ScreenLine Title[] = {
     {"gl0x productions proudly present", 5},
@@ -21,5 +19,3 @@ static const ScreenLine Closing[] = {
 
 std::span<const ScreenLine> TitleLines() { return Title; }
 std::span<const ScreenLine> ClosingLines() { return Closing; }
-
-} // namespace reference

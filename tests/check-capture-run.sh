@@ -1,0 +1,22 @@
+#!/bin/sh
+# Runs intro-capture with OPTIONS and --out a fresh folder. Fails unless it exits 0, prints
+# exactly "exit code: CODE" and "last frame: LAST", and writes exactly FILES (space-separated).
+# Usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS...
+usage="usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS..."
+[ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
+capture=$1 code=$2 last=$3 files=$4
+shift 4
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/frames"
+
+"$capture" --out "$work/frames" "$@" >"$work/printed"
+status=$?
+printf 'exit code: %s\nlast frame: %s\n' "$code" "$last" >"$work/expected"
+written=$(ls "$work/frames" | tr '\n' ' ' | sed 's/ $//')
+failed=0
+[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; failed=1; }
+cmp -s "$work/printed" "$work/expected" ||
+    { echo "printed:"; cat "$work/printed"; echo "expected:"; cat "$work/expected"; failed=1; }
+[ "$written" = "$files" ] || { echo "wrote '$written', expected '$files'"; failed=1; }
+exit $failed
