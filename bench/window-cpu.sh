@@ -1,75 +1,91 @@
 #!/bin/bash
-# The CPU time intro takes in its window under a private Xvfb: per second of starfield, and over
-# a whole run (start-up, title, interference, closing screen, the starfield, a key, the exit).
-# Usage: bench/window-cpu.sh BUILD_DIR [STARFIELD_SECONDS]   (10 s of starfield by default)
+# The window's cost beside an emulator's: intro in its 960x720 window and DOSBox running
+# INTRO.COM with platform/dos/dosbox.conf, one after the other in one private Xvfb, each for the
+# same seconds of starfield. Prints each one's CPU (user+sys over those seconds, from
+# /proc/PID/stat) and peak RSS (VmHWM), and intro's share of DOSBox's CPU.
+# Usage: bench/window-cpu.sh BUILD_DIR [STARFIELD_SECONDS]   (10 s by default)
 set -eu
 
 build=${1:?usage: window-cpu.sh BUILD_DIR [STARFIELD_SECONDS]}
 seconds=${2:-10}
+root=$(cd "$(dirname "$0")/.." && pwd)
 intro=$build/intro
-[ -x "$intro" ] || { echo "window-cpu: no $intro; build it first" >&2; exit 2; }
+com=$build/INTRO.COM
+for need in "$intro" "$com"; do
+    [ -f "$need" ] || { echo "window-cpu: no $need; build it first" >&2; exit 2; }
+done
+for tool in Xvfb xdotool dosbox; do
+    command -v "$tool" >/dev/null || { echo "window-cpu: $tool is missing" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 xvfb_pid=""
-runner_pid=""
+pid=""
 cleanup() {
-    for pid in $runner_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+    for p in $pid $xvfb_pid; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A private X server on a free display; Xvfb writes its number to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -1 "$work/display")"
+read -r DISPLAY xvfb_pid < <("$root/tests/support/start-xvfb.sh" 1280x1024x24 "$work/xvfb.log")
+[ -n "$xvfb_pid" ] || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY
-
-# intro under a shell of its own, whose `times` gives the CPU time of the whole run once it ends.
-(
-    "$intro" >"$work/out" 2>"$work/err" &
-    echo $! >"$work/pid"
-    wait $! || true
-    times >"$work/times"
-) &
-runner_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/pid" ] && break
-    sleep 0.1
-done
-pid=$(cat "$work/pid")
-
-window=$(timeout 20 xdotool search --sync --name Zambrelloquintex | head -1)
-[ -n "$window" ] || { echo "window-cpu: intro's window did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 4 # the starfield starts about 2.05 s after the window appears
 
 hz=$(getconf CLK_TCK)
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-t0=$(ticks)
-w0=$(date +%s.%N)
-sleep "$seconds"
-t1=$(ticks)
-w1=$(date +%s.%N)
-xdotool key space
-wait "$runner_pid"
-runner_pid=""
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
 
-# The second line of `times`: the children's user and system time, as "XmY.YYYs".
-read -r user sys < <(sed -n 2p "$work/times" | sed 's/m/ /g; s/s//g' |
-    awk '{ printf "%.3f %.3f\n", $1 * 60 + $2, $3 * 60 + $4 }')
-awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" -v user="$user" -v sys="$sys" '
+# Wait for the window named $1, then for the starfield ($2 s after it appears), then measure.
+# Sets cpu (share of one core over the measured seconds), kib (peak RSS), whole (CPU seconds
+# since start).
+measure() {
+    local window
+    window=$(timeout 20 xdotool search --sync --name "$1" | head -1)
+    [ -n "$window" ] || { echo "window-cpu: no window named $1" >&2; exit 1; }
+    sleep "$2"
+    local t0 t1 w0 w1
+    t0=$(ticks)
+    w0=$(date +%s.%N)
+    sleep "$seconds"
+    t1=$(ticks)
+    w1=$(date +%s.%N)
+    kib=$(peak_kib)
+    cpu=$(awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" \
+        'BEGIN { printf "%.4f", (t1 - t0) / hz / (w1 - w0) }')
+    whole=$(awk -v t="$t1" -v hz="$hz" 'BEGIN { printf "%.3f", t / hz }')
+}
+
+# intro: its window opens at mode 13h; the starfield starts about 2.05 s later.
+"$intro" >"$work/intro.out" 2>"$work/intro.err" &
+pid=$!
+measure Zambrelloquintex 4
+intro_cpu=$cpu intro_kib=$kib intro_whole=$whole
+xdotool key space
+wait "$pid" || true
+pid=""
+
+# DOSBox: its window opens at start; a 0.8 s splash, then the same show.
+mkdir "$work/home"
+HOME=$work/home SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    dosbox -conf "$root/platform/dos/dosbox.conf" "$com" >"$work/dosbox.out" 2>&1 &
+pid=$!
+measure DOSBox 5
+dosbox_cpu=$cpu dosbox_kib=$kib
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+
+awk -v s="$seconds" -v ic="$intro_cpu" -v ik="$intro_kib" -v iw="$intro_whole" \
+    -v dc="$dosbox_cpu" -v dk="$dosbox_kib" '
 BEGIN {
-    per = (t1 - t0) / hz / (w1 - w0)
-    printf "intro, 960x720 window under Xvfb, %.1f s of starfield:\n", w1 - w0
-    printf "  CPU per second of starfield (user+sys): %.1f ms (%.1f%% of one core)\n", per * 1000, per * 100
-    printf "  CPU over the whole run (user+sys):      %.3f s (user %.3f s, sys %.3f s)\n", user + sys, user, sys
+    printf "The window beside DOSBox, one Xvfb, %d s of starfield each:\n", s
+    printf "  %-32s %14s %14s\n", "", "CPU (one core)", "peak RSS"
+    printf "  %-32s %13.1f%% %10.1f MiB\n", "intro, 960x720 window", ic * 100, ik / 1024
+    printf "  %-32s %13.1f%% %10.1f MiB\n", "DOSBox, INTRO.COM, dosbox.conf", dc * 100, dk / 1024
+    ratio = dc > 0 ? ic / dc : 0
+    printf "  intro / DOSBox CPU: %.3f (at most 0.2 wanted); intro peak RSS at most 20 MiB wanted\n", ratio
+    printf "  intro, start to the key: %.3f s of CPU\n", iw
 }'

@@ -7,15 +7,18 @@ set -u
 intro=$1
 case_name=$2
 probe=$3
+support=$(cd "$(dirname "$0")/../support" && pwd)
 
 work=$(mktemp -d)
 xvfb_pid=""
+grab_pid=""
 intro_pid=""
 window=""
 intro_rc=""
 
 cleanup() {
-    for pid in $intro_pid $xvfb_pid; do
+    exec 5>&-
+    for pid in $intro_pid $grab_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -31,25 +34,26 @@ fail() {
     exit 1
 }
 
-# A private X server on a free display; Xvfb writes its number to fd 3 once it accepts clients.
+# A private X server on a free display, through the helper every X test uses.
 start_xvfb() {
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        if grep -q '^[0-9]' "$work/display" 2>/dev/null; then
-            DISPLAY=":$(head -1 "$work/display")"
-            export DISPLAY
-            return
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    local started
+    started=$("$support/start-xvfb.sh" 1280x1024x24 "$work/xvfb.log") ||
+        fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    read -r DISPLAY xvfb_pid <<<"$started"
+    export DISPLAY
 }
 
+# intro in the background, SIGINT at its default as a terminal's foreground job has it (a
+# non-interactive shell's background jobs ignore it, and intro keeps such an ignore).
+# $1: where stdout goes (a file, or "closed"); $2: "ignored" to start with SIGINT ignored.
 start_intro() {
-    "$intro" >"$work/out" 2>"$work/err" &
+    local out=${1:-$work/out} signal=--default-signal=INT
+    [ "${2:-}" = ignored ] && signal=--ignore-signal=INT
+    if [ "$out" = closed ]; then
+        env "$signal" "$intro" >&- 2>"$work/err" &
+    else
+        env "$signal" "$intro" >"$out" 2>"$work/err" &
+    fi
     intro_pid=$!
 }
 
@@ -205,6 +209,65 @@ case_sigint_in_title() {
     expect_break_output
 }
 
+# SIGINT while SDL starts up (its X connection held up by a server grab until the signal is in)
+# is a Ctrl-Break all the same: the show runs to the starfield and ends with the break.
+case_sigint_during_start_up() {
+    start_xvfb
+    mkfifo "$work/hold"
+    "$probe" grab <"$work/hold" >"$work/grab" 2>&1 &
+    grab_pid=$!
+    exec 5>"$work/hold"
+    for _ in $(seq 100); do
+        grep -q grabbed "$work/grab" && break
+        sleep 0.05
+    done
+    grep -q grabbed "$work/grab" || fail "cannot grab the X server: $(cat "$work/grab")"
+    start_intro 5>&-
+    # A socket open: SDL is connecting to the display, well past main's first step.
+    for _ in $(seq 200); do
+        ls -l "/proc/$intro_pid/fd" 2>/dev/null | grep -q 'socket:' && break
+        running || fail "intro ended before it connected to the display"
+        sleep 0.05
+    done
+    kill -INT "$intro_pid"
+    exec 5>&- # the grab ends: SDL's start-up goes on
+    wait "$grab_pid"
+    grab_pid=""
+    wait_exit 30
+    expect_rc 255
+    expect_break_output
+}
+
+# Started with SIGINT ignored (a shell's background job), intro leaves it ignored: no break.
+case_sigint_ignored() {
+    start_xvfb
+    start_intro "$work/out" ignored
+    wait_window
+    place_window
+    kill -INT "$intro_pid"
+    wait_starfield
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
+# A break's "^C" that cannot be written: the exit code is still 255, and stderr says why.
+# $1: where stdout goes; $2: the reason stderr gives.
+break_to_unwritable_stdout() {
+    start_xvfb
+    start_intro "$1"
+    wait_window
+    xdotool key ctrl+Pause
+    wait_exit 30
+    expect_rc 255
+    [ "$(cat "$work/err")" = "intro: cannot write the console text: $2" ] ||
+        fail "stderr says: $(cat "$work/err")"
+}
+
+case_break_to_full_stdout() { break_to_unwritable_stdout /dev/full "No space left on device"; }
+case_break_to_closed_stdout() { break_to_unwritable_stdout closed "Bad file descriptor"; }
+
 case_ctrl_break_in_title() {
     start_xvfb
     start_intro
@@ -226,20 +289,66 @@ case_close_in_title() {
     expect_silent
 }
 
-# The picture through the default palette at 4:3, with black borders when the window is wider
-# (1200x720: the area is 960x720 at x = 120) or taller (960x900: 960x720 at y = 90).
+# The "V" that begins the closing screen's first line has its right stroke in picture column 13,
+# rows 10 to 14, in colours 71 to 75; the "A" after it has its top row at columns 16 to 18 of
+# row 10. Around them are black pixels or white stars, never the glyphs' colours.
+#
+# Where they land, worked out by hand: the area is the largest 4:3 that fits, rounded down,
+# centred; picture pixel i of n starts at window pixel round(i * size / n), halves up. A row:
+#   size | column 13 | "A" | rows 10, 11, 12, 13, 14 (first and last window row each) | black
+picture_sizes=(
+    # 3 columns and 3.6 rows a pixel: 36, 39.6, 43.2, 46.8, 50.4, 54
+    "960x720   39 41    48 56    36 39  40 42  43 46  47 49  50 53"
+    # the same area at x = 120, black left and right
+    "1200x720  159 161  168 176  36 39  40 42  43 46  47 49  50 53  0 0 119 719  1080 0 1199 719"
+    # the same area at y = 90, black above and below
+    "960x900   39 41    48 56    126 129  130 132  133 136  137 139  140 143  0 0 959 89  0 810 959 899"
+    # 3.125 columns (40.625, 43.75; 50, 59.375), 3.75 rows (37.5, 41.25, 45, 48.75, 52.5, 56.25)
+    "1000x750  41 43    50 58    38 40  41 44  45 48  49 52  53 55"
+    # 700 x 525 at y = 37; 2.1875 columns (28.44, 30.63; 35, 41.56), 2.625 rows (26.25, 28.88,
+    # 31.5, 34.13, 36.75, 39.38)
+    "700x600   28 30    35 41    63 65  66 68  69 70  71 73  74 75  0 0 699 36  0 562 699 599"
+    # 933 x 700 at x = 33; 2.916 columns (37.90, 40.82; 46.65, 55.40), 3.5 rows
+    "1000x700  71 73    80 87    35 38  39 41  42 45  46 48  49 52  0 0 32 699  966 0 999 699"
+)
+
+# The probe's rectangles for one row of picture_sizes (without its size).
+picture_at() {
+    local v0=$1 v1=$2 a0=$3 a1=$4
+    shift 4
+    local rows=("$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "$9" "${10}")
+    shift 10
+    local colours=("$c71" "$c72" "$c73" "$c74" "$c75") i
+    for i in 0 1 2 3 4; do
+        echo "$v0 ${rows[2 * i]} $v1 ${rows[2 * i + 1]} ${colours[i]}"
+    done
+    echo "$v0 $((rows[0] - 1)) $v1 $((rows[0] - 1)) !$c71" "$v0 $((rows[9] + 1)) $v1 $((rows[9] + 1)) !$c75"
+    echo "$a0 ${rows[0]} $a1 ${rows[1]} $c71"
+    echo "$((a0 - 1)) ${rows[0]} $((a0 - 1)) ${rows[1]} !$c71" "$((a1 + 1)) ${rows[0]} $((a1 + 1)) ${rows[1]} !$c71"
+    while [ $# -ge 4 ]; do
+        echo "$1 $2 $3 $4 $black"
+        shift 4
+    done
+}
+
+# The picture through the default palette at 4:3 in windows of several sizes, drawn again at
+# each resize.
 case_picture() {
     start_xvfb
     start_intro
     wait_window
     place_window
     wait_starfield
-    xdotool windowsize "$window" 1200 720
-    # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 120 0) 0 0 119 719 $black 1080 0 1199 719 $black
-    xdotool windowsize "$window" 960 900
-    # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 0 90) 0 0 959 89 $black 0 810 959 899 $black
+    local row size
+    for row in "${picture_sizes[@]}"; do
+        # shellcheck disable=SC2086
+        set -- $row
+        size=$1
+        shift
+        xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+        # shellcheck disable=SC2046
+        wait_picture 10 $(picture_at "$@")
+    done
     xdotool key space
     wait_exit 10
     expect_rc 0

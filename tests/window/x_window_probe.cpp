@@ -1,6 +1,10 @@
 // What the window tests ask of the X server beyond xdotool:
 //   x-window-probe close WINDOW                          ask the window to close, as a window manager does
 //   x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...   every pixel of the rectangle has that colour
+//                                                        (!RRGGBB: no pixel of it has that colour)
+//   x-window-probe grab                                  grab the server (no other client is served,
+//                                                        a new one cannot even connect), say "grabbed"
+//                                                        on stdout, and hold it until stdin ends
 // Exit 0 when done or when the colours hold, 1 otherwise, 2 on a usage error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,7 +18,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: x-window-probe close WINDOW\n"
-                         "       x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...\n");
+                         "       x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...\n"
+                         "       x-window-probe grab\n");
     return 2;
 }
 
@@ -49,15 +54,17 @@ unsigned long Rgb(XImage *image, int x, int y)
            Channel(pixel, image->blue_mask);
 }
 
-// One rectangle of one colour: prints each wrong pixel (the first few) and returns their count.
-int CheckRectangle(XImage *image, int x0, int y0, int x1, int y1, unsigned long want)
+// One rectangle of one colour (or of none of that colour, when unlike): prints each wrong pixel
+// (the first few) and returns their count.
+int CheckRectangle(XImage *image, int x0, int y0, int x1, int y1, unsigned long want, bool unlike)
 {
     int wrong = 0;
     for (int y = y0; y <= y1; y++)
         for (int x = x0; x <= x1; x++) {
             unsigned long got = Rgb(image, x, y);
-            if (got != want && wrong++ < 4)
-                std::printf("(%d, %d) is %06lX, not %06lX\n", x, y, got, want);
+            if ((got != want) != unlike && wrong++ < 4)
+                std::printf("(%d, %d) is %06lX, %s %06lX\n", x, y, got, unlike ? "the" : "not",
+                            want);
         }
     return wrong;
 }
@@ -86,22 +93,45 @@ int Colour(Display *display, Window window, int argc, char **argv)
             wrong++;
             continue;
         }
-        wrong += CheckRectangle(image, x0, y0, x1, y1, std::strtoul(argv[i + 4], nullptr, 16));
+        const char *colour = argv[i + 4];
+        bool unlike = colour[0] == '!';
+        wrong += CheckRectangle(image, x0, y0, x1, y1, std::strtoul(colour + unlike, nullptr, 16),
+                                unlike);
     }
     XDestroyImage(image);
     return wrong == 0 ? 0 : 1;
+}
+
+// The server serves this client alone until stdin ends.
+int Grab(Display *display)
+{
+    XGrabServer(display);
+    XSync(display, False);
+    std::printf("grabbed\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    XUngrabServer(display);
+    XSync(display, False);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 3)
+    bool grab = argc == 2 && std::strcmp(argv[1], "grab") == 0;
+    if (argc < 3 && !grab)
         return Usage();
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "x-window-probe: cannot open the display\n");
         return 2;
+    }
+    if (grab) {
+        int result = Grab(display);
+        XCloseDisplay(display);
+        return result;
     }
     Window window = Window(std::strtoul(argv[2], nullptr, 0));
     int result = 2;

@@ -1,4 +1,4 @@
-// SDL key presses as the PC keyboard BIOS takes them.
+// SDL key presses as the PC keyboard BIOS takes them: SDL's keys as PC keys (bios_keys.h).
 #ifndef PLATFORM_HOST_WINDOW_KEYMAP_H
 #define PLATFORM_HOST_WINDOW_KEYMAP_H
 
@@ -23,8 +23,5 @@ KeyAction ActOnKeyDown(const SDL_Keysym &key, bool repeat);
 
 // Shift, Ctrl, Alt, GUI, AltGr and the three locks: keys that make no keystroke alone.
 bool IsModifierKey(SDL_Scancode scancode);
-
-// The keystroke the enhanced keyboard BIOS stores for this key with these modifiers held.
-uint16_t BiosKeystroke(const SDL_Keysym &key);
 
 #endif

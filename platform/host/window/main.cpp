@@ -1,23 +1,29 @@
 // intro: the show on the virtual VGA PC, in a window. It takes no arguments and reads none.
-#include <cstdio>
-
+#include "console.h"
 #include "machine.h"
 #include "window.h"
 
-int main()
+// The run in its window: the show's outcome and, when the window ended it, why.
+static host::Outcome RunInWindow(WindowEnd &ending)
 {
-    if (!StartVideo())
-        return 1;
-    CatchTerminalInterrupt();
-    host::Reset();
     WindowFront front;
     host::Outcome outcome = host::RunShow(front);
-    StopVideo();
-    if (WindowEnding() == WindowEnd::Closed)
-        return 0;
-    if (WindowEnding() == WindowEnd::Failed)
+    ending = front.Ending();
+    return outcome;
+}
+
+int main()
+{
+    CatchTerminalInterrupt();
+    ConsoleOut console;
+    if (!StartVideo())
         return 1;
-    std::fwrite(outcome.Console.data(), 1, outcome.Console.size(), stdout);
-    std::fflush(stdout);
+    host::Reset();
+    WindowEnd ending = WindowEnd::None;
+    host::Outcome outcome = RunInWindow(ending);
+    StopVideo();
+    if (!outcome.Ended)
+        return ending == WindowEnd::Failed ? 1 : 0;
+    console.Write(outcome.Console);
     return outcome.ExitCode;
 }

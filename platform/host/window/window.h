@@ -4,7 +4,13 @@
 
 #include <stdint.h>
 
+#include <memory>
+
+#include <SDL.h>
+
 #include "machine.h"
+#include "pace.h"
+#include "view.h"
 
 enum class WindowEnd {
     None,   // the window did not end the run: the show did
@@ -12,23 +18,40 @@ enum class WindowEnd {
     Failed, // the window could not be opened at mode 13h; the run was stopped
 };
 
-// Start SDL's video at program start; false, with one line on stderr, where there is no display.
-bool StartVideo();
-// Close what is still open and shut SDL down, after the run.
-void StopVideo();
-
-// From now on SIGINT from the terminal is a Ctrl-Break, typed at the next frame.
+// From now on SIGINT is a Ctrl-Break, typed at the next frame; first thing at program start.
+// A SIGINT that the parent set to be ignored (a shell's background job) stays ignored.
 void CatchTerminalInterrupt();
 
+// Start SDL's video at program start; false, with one line on stderr, where there is no display.
+bool StartVideo();
+// Shut SDL down, after the run and after every WindowFront is gone.
+void StopVideo();
+
 // Shows mode 13h in a window (opened at mode 13h, closed at mode 03h), one frame per retrace.
-// Each frame first waits for its wall-clock time, then takes the window's events.
+// Each frame first waits for its wall-clock time, then takes the window's events. The run ends
+// when the window is closed or cannot be opened.
 class WindowFront final : public host::Front {
   public:
     bool Frame(uint32_t number, const uint8_t *picture) override;
     bool VideoMode(uint8_t mode) override;
-};
 
-// Whether the window ended the run, once RunShow has returned.
-WindowEnd WindowEnding();
+    // Why the window ended the run; None when the show ended it.
+    WindowEnd Ending() const { return End; }
+
+  private:
+    bool Open();
+    bool EndRun(WindowEnd ending);
+    bool TakeEvents();
+    bool TakeWindowEvent(const SDL_WindowEvent &event);
+    void OnKeyDown(const SDL_KeyboardEvent &event);
+    void ToggleFullscreen();
+    void Present(const uint8_t *picture);
+
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> Window{nullptr, SDL_DestroyWindow};
+    PictureView View;
+    bool Stale = false; // the window needs drawing whole, whatever changed
+    Pacer Pace;
+    WindowEnd End = WindowEnd::None;
+};
 
 #endif

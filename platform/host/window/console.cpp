@@ -1,0 +1,34 @@
+#include "console.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+ConsoleOut::ConsoleOut() : WasOpen(fcntl(STDOUT_FILENO, F_GETFD) != -1)
+{
+    if (WasOpen)
+        return;
+    int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 && fd != STDOUT_FILENO) {
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    }
+}
+
+bool ConsoleOut::Write(const std::string &text)
+{
+    if (text.empty())
+        return true;
+    int error = EBADF;
+    if (WasOpen) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+            std::fflush(stdout) == 0)
+            return true;
+        error = errno;
+    }
+    std::fprintf(stderr, "intro: cannot write the console text: %s\n", std::strerror(error));
+    return false;
+}

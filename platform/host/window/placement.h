@@ -1,0 +1,21 @@
+// Where mode 13h's 320 x 200 picture lands in a window of any size.
+#ifndef PLATFORM_HOST_WINDOW_PLACEMENT_H
+#define PLATFORM_HOST_WINDOW_PLACEMENT_H
+
+// The picture fills a 4:3 area, as on a PC monitor: each pixel 1.2 times taller than wide.
+// The area is as large as the window allows and centred in it; the rest of the window is black.
+struct PictureArea {
+    int X, Y;          // its top-left corner in the window
+    int Width, Height; // whole window pixels: 4:3 rounded down
+};
+
+// The area in a window of this size (each at least 1).
+PictureArea AreaInWindow(int windowWidth, int windowHeight);
+
+// The first window column of picture column x (0..320; 320 gives the column after the area).
+int ColumnStart(const PictureArea &area, int x);
+
+// The first window row of picture row y (0..200; 200 gives the row after the area).
+int RowStart(const PictureArea &area, int y);
+
+#endif
