@@ -1,12 +1,13 @@
-// PC keys as the keyboard BIOS takes them, without any windowing library: a key named by its
-// scan code (set 1, what the PC keyboard sends) and the shift state in, what the BIOS does out.
+// The page's key presses as the PC keyboard BIOS takes them: a key named by its scan code (set 1,
+// what the PC keyboard sends; key_codes.js names them for KeyboardEvent.code) and the shift
+// state in, what the BIOS does out. The keystrokes are the window's: platform/host/bios_keys.h.
 #ifndef PLATFORM_HOST_WEB_KEYSTROKE_H
 #define PLATFORM_HOST_WEB_KEYSTROKE_H
 
 #include <stdint.h>
 
-// The shift state, as the BIOS keeps it in its keyboard flags at 0040:0017h.
-enum ShiftState : uint8_t {
+// The shift state, as the BIOS keeps it in its keyboard flags at 0040:0017h: one bit a key.
+enum ShiftBits : uint8_t {
     ShiftHeld = 1,
     CtrlHeld = 2,
     AltHeld = 4,
@@ -43,11 +44,8 @@ struct KeyAction {
     uint16_t Keystroke = 0; // scan code << 8 | ASCII, when Effect is Keystroke
 };
 
-// What one key-down does. character is the ASCII the key gives (0 for none): it is only used
-// for a key the PC lacks (ScanNone), which the BIOS stores as an Alt+keypad entry.
+// What one key-down does, state being ShiftBits. character is the ASCII the key gives (0 for
+// none): it is only used for a key the PC lacks, which the BIOS stores as an Alt+keypad entry.
 KeyAction ActOnPcKey(uint16_t scan, uint8_t state, uint8_t character);
-
-// The keystroke the enhanced keyboard BIOS (US layout) stores for this key in this shift state.
-uint16_t PcKeystroke(uint16_t scan, uint8_t state, uint8_t character);
 
 #endif
