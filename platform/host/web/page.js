@@ -10,8 +10,7 @@
   const MaxLagMs = 250; // a frame later than this is not caught up with: the pacing starts anew
   const Width = 320, Height = 200;
   const TextColumns = 80, TextRows = 25, CellWidth = 9, CellHeight = 16;
-  const ModeText = 0x03;
-  const Shift = 1, Ctrl = 2, Alt = 4, CapsLock = 8, NumLock = 16; // keystroke.h's ShiftState
+  const Shift = 1, Ctrl = 2, Alt = 4, CapsLock = 8, NumLock = 16; // keystroke.h's ShiftBits
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -33,6 +32,7 @@
   let heldWaiters = []; // runTo's promises, settled at the next hold or the end
   let shownFrame = null; // the frame on the canvas, null for the text screen
   let textLines = null; // the text screen's 25 lines, when it is shown
+  let drawnOnce = false; // since the page loaded
 
   // When frame n is due: frame baseFrame at baseTime (ms, animation frame time), the rest at
   // FrameRate after it.
@@ -77,8 +77,10 @@
         imageWords[i] = colours[picture[i]];
       context.putImageData(image, 0, 0);
     }
-    if (shownFrame === null && performance.getEntriesByName('intro-first-frame').length === 0)
+    if (!drawnOnce) {
+      drawnOnce = true;
       performance.mark('intro-first-frame');
+    }
     shownFrame = number;
   }
 
@@ -116,8 +118,6 @@
         draw(number, picture);
       return 1;
     },
-
-    videoMode() {},
 
     ended(ended, code, consoleBytes) {
       machine = null;

@@ -6,18 +6,17 @@
 #include "machine.h"
 #include "palette.h"
 
-// The page draws frame number if it is the one due and, under ASYNCIFY, holds the show until
-// the next frame may start: the show's loops give the browser its turn here. Always 1: a run
-// on the page goes on until the show ends.
-EM_ASYNC_JS(int, PageFrame, (uint32_t number, const uint8_t *picture), {
-    return await Module.page.frame(number, HEAPU8.subarray(picture, picture + 64000));
+// The page draws frame number (bytes of picture) if it is the one due and, under ASYNCIFY,
+// holds the show until the next frame may start: the show's loops give the browser its turn
+// here. Always 1: a run on the page goes on until the show ends.
+EM_ASYNC_JS(int, PageFrame, (uint32_t number, const uint8_t *picture, uint32_t bytes), {
+    return await Module.page.frame(number, HEAPU8.subarray(picture, picture + bytes));
 });
 
 // The colours the page shows the 256 colour indices in: 768 bytes of red, green and blue.
-EM_JS(void, PagePalette, (const uint8_t *rgb), { Module.page.palette(HEAPU8.slice(rgb, rgb + 768)); });
-
-// The PC has switched to BIOS video mode mode.
-EM_JS(void, PageVideoMode, (uint8_t mode), { Module.page.videoMode(mode); });
+EM_JS(void, PagePalette, (const uint8_t *rgb), {
+    Module.page.palette(HEAPU8.slice(rgb, rgb + 768));
+});
 
 // The show has ended (ended false: stopped before its end) with this exit code, the console
 // holding length bytes of text at console.
@@ -31,12 +30,7 @@ class PageFront final : public host::Front {
   public:
     bool Frame(uint32_t number, const uint8_t *picture) override
     {
-        return PageFrame(number, picture) != 0;
-    }
-    bool VideoMode(uint8_t mode) override
-    {
-        PageVideoMode(mode);
-        return true;
+        return PageFrame(number, picture, VisibleBytes) != 0;
     }
 };
 
@@ -53,8 +47,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageKeyDown(uint16_t scan, uint8_t state, u
         host::Pc.CtrlBreak();
 }
 
-// The PC from power on, the show run once: one instance of the module is one program load.
-int main()
+// The page's colours: the default palette that mode 13h loads, widened as the DAC shows it.
+static void SendPalette()
 {
     uint8_t rgb[3 * 256];
     for (int i = 0; i < 256; i++) {
@@ -64,6 +58,12 @@ int main()
         rgb[3 * i + 2] = colour.Blue;
     }
     PagePalette(rgb);
+}
+
+// The PC from power on, the show run once: one instance of the module is one program load.
+int main()
+{
+    SendPalette();
     host::Reset();
     PageFront front;
     host::Outcome outcome = host::RunShow(front);
