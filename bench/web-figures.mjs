@@ -25,8 +25,9 @@ function sizes() {
   const wasm = Buffer.from(base64, 'base64').length;
   console.log(`intro.html: ${html.length} bytes (${kib(html.length)}; goal <= 150 KiB)`);
   console.log(`  WebAssembly module ${kib(wasm)}, inlined as ${kib(base64.length)} of base64`);
+  const rest = html.length - scripts[0] - scripts[1];
   console.log(`  emscripten's loader ${kib(scripts[0] - base64.length)}, ` +
-    `the page's script ${kib(scripts[1])}, HTML and style ${kib(html.length - scripts[0] - scripts[1])}`);
+    `the page's script ${kib(scripts[1])}, HTML and style ${kib(rest)}`);
 }
 
 function summary(values, unit) {
@@ -44,10 +45,12 @@ async function firstFrame(browser) {
     const page = await context.newPage();
     await page.goto(pageUrl);
     await page.waitForFunction(() => performance.getEntriesByName('intro-first-frame').length > 0);
-    times.push(await page.evaluate(() => performance.getEntriesByName('intro-first-frame')[0].startTime));
+    times.push(await page.evaluate(() =>
+      performance.getEntriesByName('intro-first-frame')[0].startTime));
     await context.close();
   }
-  console.log(`navigation to first drawn frame, ${loads} loads: ${summary(times, 'ms')} (goal <= 200 ms)`);
+  console.log(`navigation to first drawn frame, ${loads} loads: ${summary(times, 'ms')} ` +
+    '(goal <= 200 ms)');
 }
 
 // CPU time by Chromium process type, in seconds, from Chromium's own process list.

@@ -173,7 +173,8 @@ const Cases = {
         await page.keyboard.press(key);
       frame += 2;
       check(await runTo(page, frame) === frame, `${key} ended the show`);
-      check(await fullscreen(page) === full, `${key} did not turn fullscreen ${full ? 'on' : 'off'}`);
+      check(await fullscreen(page) === full,
+        `${key} did not turn fullscreen ${full ? 'on' : 'off'}`);
     }
     await page.keyboard.press('KeyX');
     await expectEnd(page, 0, '', 0);
