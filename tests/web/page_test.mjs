@@ -132,7 +132,8 @@ const Cases = {
     }
   },
 
-  // A Space in the starfield ends the show with code 0; "Run again" starts from power on.
+  // A Space in the starfield ends the show with code 0; "Run again" starts from power on with
+  // the show's state fresh: the starfield's generator starts again, so its frame is the same.
   async space_in_starfield(page) {
     await open(page, 35);
     check(await runTo(page, 200) === 200, 'did not hold at frame 200');
@@ -142,6 +143,8 @@ const Cases = {
     await page.waitForFunction(() => window.introTest.held() === 35);
     check(await page.locator('#end').isHidden(), 'the end bar stays after "Run again"');
     await expectCanvasIs(page, 35);
+    check(await runTo(page, 200) === 200, 'did not hold at frame 200 again');
+    await expectCanvasIs(page, 200);
     await page.keyboard.press('Space');
     await expectEnd(page, 0, '', 0);
   },
