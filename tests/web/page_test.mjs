@@ -183,6 +183,29 @@ const Cases = {
     await expectEnd(page, 0, '', 0);
   },
 
+  // The picture at 4:3, as large as the viewport allows, centred on black, its pixels sharp.
+  async layout(page) {
+    await open(page, 35);
+    const sizes = [ // viewport, and the canvas's place in it, worked out by hand
+      [{ width: 1024, height: 768 }, [0, 0, 1024, 768]],
+      [{ width: 500, height: 700 }, [0, 162.5, 500, 375]],
+      [{ width: 1280, height: 720 }, [160, 0, 960, 720]],
+    ];
+    for (const [viewport, want] of sizes) {
+      await page.setViewportSize(viewport);
+      const got = await page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return [box.x, box.y, box.width, box.height];
+      });
+      check(got.every((v, i) => Math.abs(v - want[i]) < 0.5),
+        `in ${viewport.width}x${viewport.height} the canvas is at ${got}, want ${want}`);
+    }
+    const style = await page.evaluate(() => [
+      getComputedStyle(document.getElementById('screen')).imageRendering,
+      getComputedStyle(document.body).backgroundColor]);
+    check(style[0] === 'pixelated' && style[1] === 'rgb(0, 0, 0)', `styles ${style}`);
+  },
+
   // Paced on a fake clock: 125875/1796 frames a second whatever the animation frame rate, and a
   // long gap (a hidden tab) is not caught up with.
   async paced_to_the_virtual_clock(page) {
