@@ -13,7 +13,7 @@ ASAN_CHECKS = detect_stack_use_after_return=1:check_initialization_order=1:stric
 SANITIZED_CTEST = cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j $(JOBS) -L '^(core|show)$$'
 
-.PHONY: all deps build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos docs clean
+.PHONY: all deps build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos docs web clean
 
 all: build
 
@@ -70,15 +70,20 @@ $(BENCH_BUILD)/Makefile:
 	cmake -S . -B $(BENCH_BUILD) -G "Unix Makefiles" -DINTRO_BENCH=ON
 
 bench: deps $(BENCH_BUILD)/Makefile
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target headless-speed intro intro-capture intro_com
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target headless-speed intro intro-capture intro_com web
 	$(BENCH_BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BENCH_BUILD)
 	./bench/record.sh $(BENCH_BUILD)
+	node bench/web-figures.mjs $(BENCH_BUILD)/web/intro.html
 
 # The README's pictures: the title (frame 35) and the whole show with 3 s of starfield.
 docs: build
 	$(BUILD)/intro-capture --out docs --frames 35 --apng docs/show.png --key 355
 	mv docs/frame-00035.png docs/title.png
+
+web: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) --target web -j $(JOBS)
+	@echo "open $(BUILD)/web/intro.html"
 
 dos: build
 	./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM

@@ -1,0 +1,15 @@
+# One self-contained page: the template with each @name@ line replaced by the named file.
+# cmake -DTEMPLATE=page.html -DOUT=intro.html -DFILES="page.css;page.js;intro.js" -P inline.cmake
+# (each file named by its path; the mark is its file name)
+file(READ ${TEMPLATE} page)
+foreach(path ${FILES})
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} text)
+  string(FIND "${text}" "</script" closing)
+  if(NOT closing EQUAL -1)
+    message(FATAL_ERROR "${path} holds </script, which would end its script element early")
+  endif()
+  string(REPLACE "@${name}@" "${text}" page "${page}")
+endforeach()
+file(WRITE ${OUT}.part "${page}")
+file(RENAME ${OUT}.part ${OUT})

@@ -1,0 +1,259 @@
+'use strict';
+// The page around the virtual PC (IntroModule, one instance a run): it paces the PC's frames to
+// the browser's animation frames, draws them, hands in the keys and shows how the PC ends.
+//
+// Test hook: with ?hold=N in the address the run goes as fast as it can to frame N, draws it and
+// holds there; window.introTest.runTo(M) goes on to frame M (null: paced from there on).
+// introTest.shown() is the frame on the canvas; the mark intro-first-frame, the first one drawn.
+(function () {
+  const FrameRate = 125875 / 1796; // mode 13h frames a second: 25.175 MHz / (800 x 449)
+  const MaxLagMs = 250; // a frame later than this is not caught up with: the pacing starts anew
+  const Width = 320, Height = 200;
+  const TextColumns = 80, TextRows = 25, CellWidth = 9, CellHeight = 16;
+  const Shift = 1, Ctrl = 2, Alt = 4, CapsLock = 8, NumLock = 16; // keystroke.h's ShiftBits
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const endBar = document.getElementById('end');
+  const exitCode = document.getElementById('exit-code');
+  const runAgain = document.getElementById('run-again');
+  const image = context.createImageData(Width, Height);
+  const imageWords = new Uint32Array(image.data.buffer);
+  const colours = new Uint32Array(256);
+  const shownPicture = new Uint8Array(Width * Height); // the colour indices on the canvas
+
+  const query = new URLSearchParams(location.search);
+  const firstHold = query.has('hold') ? Number(query.get('hold')) : null;
+
+  let machine = null; // the running instance, null between runs
+  let runEnded = true;
+  let holdAt = null; // the frame to hold at, in a test run
+  let release = null; // ends the current hold
+  let heldWaiters = []; // runTo's promises, settled at the next hold or the end
+  let shownFrame = null; // the frame on the canvas, null for the text screen
+  let textLines = null; // the text screen's 25 lines, when it is shown
+  let drawnOnce = false; // since the page loaded
+
+  // When frame n is due: frame baseFrame at baseTime (ms, animation frame time), the rest at
+  // FrameRate after it.
+  const pace = { started: false, baseFrame: 0, baseTime: 0, due: -1 };
+
+  // The frame due at animation frame time now, for the show standing at frame number.
+  function dueFrame(number, now) {
+    const lateBy = now - (pace.baseTime + (number - pace.baseFrame) * 1000 / FrameRate);
+    if (!pace.started || lateBy > MaxLagMs) {
+      pace.started = true;
+      pace.baseFrame = number;
+      pace.baseTime = now;
+      return number;
+    }
+    return pace.baseFrame + Math.floor((now - pace.baseTime) * FrameRate / 1000);
+  }
+
+  function animationFrame() {
+    return new Promise(resolve => requestAnimationFrame(resolve));
+  }
+
+  // Whether picture is what the canvas shows already.
+  function isShown(picture) {
+    if (shownFrame === null)
+      return false;
+    for (let i = 0; i < picture.length; i++)
+      if (picture[i] !== shownPicture[i])
+        return false;
+    return true;
+  }
+
+  function draw(number, picture) {
+    if (canvas.width !== Width) {
+      canvas.width = Width;
+      canvas.height = Height;
+      canvas.classList.remove('text');
+      shownFrame = null;
+    }
+    if (!isShown(picture)) { // an unchanged canvas costs the browser no new frame
+      shownPicture.set(picture);
+      for (let i = 0; i < picture.length; i++)
+        imageWords[i] = colours[picture[i]];
+      context.putImageData(image, 0, 0);
+    }
+    if (!drawnOnce) {
+      drawnOnce = true;
+      performance.mark('intro-first-frame');
+    }
+    shownFrame = number;
+  }
+
+  function settleWaiters(value) {
+    const waiters = heldWaiters;
+    heldWaiters = [];
+    waiters.forEach(resolve => resolve(value));
+  }
+
+  // A test run's frame: run on to the hold frame, draw it there and wait for runTo.
+  async function heldFrame(number, picture) {
+    if (number < holdAt)
+      return 1;
+    draw(number, picture);
+    const released = new Promise(resolve => { release = resolve; });
+    settleWaiters(number);
+    await released;
+    pace.started = false;
+    return 1;
+  }
+
+  const page = {
+    palette(rgb) {
+      for (let i = 0; i < 256; i++)
+        colours[i] = (0xFF000000 | rgb[3 * i + 2] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i]) >>> 0;
+    },
+
+    // Draws frame number when it is the one due, and returns when the next frame may start.
+    async frame(number, picture) {
+      if (holdAt !== null)
+        return heldFrame(number, picture);
+      while (number > pace.due)
+        pace.due = dueFrame(number, await animationFrame());
+      if (number === pace.due)
+        draw(number, picture);
+      return 1;
+    },
+
+    ended(ended, code, consoleBytes) {
+      machine = null;
+      runEnded = true;
+      showTextScreen(consoleBytes);
+      exitCode.textContent = ended ? 'Exit code ' + code : 'Stopped';
+      endBar.hidden = false;
+      settleWaiters(null);
+    },
+  };
+
+  // The 80 x 25 text screen of mode 03h, cleared, with what the PC wrote at its cursor, and
+  // where the cursor is left.
+  function textScreen(bytes) {
+    const rows = Array.from({ length: TextRows }, () => []);
+    let row = 0, column = 0;
+    for (const byte of bytes) {
+      if (byte === 0x0D) {
+        column = 0;
+      } else if (byte === 0x0A) {
+        row = Math.min(row + 1, TextRows - 1);
+      } else {
+        rows[row][column] = String.fromCharCode(byte);
+        if (++column === TextColumns) {
+          column = 0;
+          row = Math.min(row + 1, TextRows - 1);
+        }
+      }
+    }
+    const lines = rows.map(cells =>
+      Array.from({ length: TextColumns }, (_, i) => cells[i] || ' ').join(''));
+    return { lines, row, column };
+  }
+
+  function showTextScreen(consoleBytes) {
+    const { lines, row: cursorRow, column: cursorColumn } = textScreen(consoleBytes);
+    canvas.width = TextColumns * CellWidth;
+    canvas.height = TextRows * CellHeight;
+    canvas.classList.add('text');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#aaa'; // the text mode's light grey on black
+    context.font = CellHeight - 2 + 'px monospace';
+    context.textBaseline = 'top';
+    lines.forEach((line, row) => {
+      for (let column = 0; column < line.length; column++)
+        if (line[column] !== ' ')
+          context.fillText(line[column], column * CellWidth, row * CellHeight + 1, CellWidth);
+    });
+    // The cursor: scan lines 13 and 14 of its 16-line cell, as the VGA BIOS sets it up.
+    context.fillRect(cursorColumn * CellWidth, cursorRow * CellHeight + 13, CellWidth - 1, 2);
+    canvas.setAttribute('aria-label', 'The PC\'s text screen: ' + lines.join('\n').trimEnd());
+    textLines = lines;
+    shownFrame = null;
+  }
+
+  // Power on and run the show: a new instance of the module is a new program load.
+  function start() {
+    endBar.hidden = true;
+    textLines = null;
+    holdAt = firstHold;
+    pace.started = false;
+    pace.due = -1;
+    canvas.setAttribute('aria-label', 'The PC\'s screen');
+    canvas.focus();
+    runEnded = false;
+    IntroModule({ page: page }).then(instance => {
+      if (!runEnded)
+        machine = instance;
+    });
+  }
+
+  function shiftState(event) {
+    return (event.shiftKey ? Shift : 0) | (event.ctrlKey ? Ctrl : 0) | (event.altKey ? Alt : 0) |
+      (event.getModifierState('CapsLock') ? CapsLock : 0) |
+      (event.getModifierState('NumLock') ? NumLock : 0);
+  }
+
+  function isFullscreenKey(event) {
+    const enter = event.code === 'Enter' || event.code === 'NumpadEnter';
+    return event.code === 'F11' || (event.altKey && enter);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement)
+      document.exitFullscreen().catch(() => {});
+    else if (document.documentElement.requestFullscreen)
+      document.documentElement.requestFullscreen().catch(() => {});
+  }
+
+  function onKeyDown(event) {
+    if (isFullscreenKey(event)) {
+      event.preventDefault();
+      if (!event.repeat)
+        toggleFullscreen();
+      return;
+    }
+    if (machine === null)
+      return;
+    event.preventDefault(); // the PC's key, not the page's (Tab, Space, the arrows...)
+    const character = event.key.length === 1 && event.key.charCodeAt(0) < 0x80 ?
+      event.key.charCodeAt(0) : 0;
+    machine._PageKeyDown(PcScanCodes[event.code] || 0, shiftState(event), character);
+  }
+
+  // A hidden tab gets no animation frames: the show stops where it is, and goes on from there.
+  document.addEventListener('visibilitychange', () => { pace.started = false; });
+  addEventListener('keydown', onKeyDown);
+  addEventListener('dblclick', toggleFullscreen);
+  runAgain.addEventListener('click', () => {
+    if (machine === null)
+      start();
+  });
+
+  window.introTest = {
+    // Goes on from the hold to frame n (null: paced from then on); settles with the frame
+    // held at, or null when the show ends first.
+    runTo(n) {
+      const settled = new Promise(resolve => heldWaiters.push(resolve));
+      holdAt = n;
+      if (release !== null) {
+        const go = release;
+        release = null;
+        go();
+      }
+      return settled;
+    },
+    held() {
+      return release !== null ? shownFrame : null;
+    },
+    shown() {
+      return shownFrame;
+    },
+    textScreen() {
+      return textLines;
+    },
+  };
+  start();
+})();
