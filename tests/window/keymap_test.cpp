@@ -86,9 +86,11 @@ class Keystrokes : public testing::TestWithParam<KeystrokeCase> {};
 TEST_P(Keystrokes, AreWhatTheBiosStores)
 {
     const KeystrokeCase &c = GetParam();
-    KeyAction action = ActOnKeyDown(Key(c.Scancode, c.Mod), false);
-    EXPECT_EQ(action.Effect, KeyEffect::Keystroke) << c.Name;
-    EXPECT_EQ(action.Keystroke, c.Keystroke) << c.Name << ": got " << std::hex << action.Keystroke;
+    WindowKeyAction action = ActOnKeyDown(Key(c.Scancode, c.Mod), false);
+    EXPECT_FALSE(action.ToggleFullscreen) << c.Name;
+    EXPECT_EQ(action.Pc.Effect, KeyEffect::Keystroke) << c.Name;
+    EXPECT_EQ(action.Pc.Keystroke, c.Keystroke)
+        << c.Name << ": got " << std::hex << action.Pc.Keystroke;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::ValuesIn(KeystrokeCases),
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::ValuesIn(KeystrokeCases),
 
 TEST(Keystrokes, TypematicRepeatIsAKeystrokeToo)
 {
-    KeyAction action = ActOnKeyDown(Key(SDL_SCANCODE_SPACE), true);
+    KeyAction action = ActOnKeyDown(Key(SDL_SCANCODE_SPACE), true).Pc;
     EXPECT_EQ(action.Effect, KeyEffect::Keystroke);
     EXPECT_EQ(action.Keystroke, 0x3920);
 }
@@ -104,13 +106,13 @@ TEST(Keystrokes, TypematicRepeatIsAKeystrokeToo)
 // A key the PC keyboard lacks: its character with scan code 0, or FF00h without one.
 TEST(Keystrokes, ForeignKeysStillEndTheShow)
 {
-    KeyAction withChar = ActOnKeyDown(Key(SDL_SCANCODE_UNKNOWN, KMOD_NONE, SDLK_LESS), false);
+    KeyAction withChar = ActOnKeyDown(Key(SDL_SCANCODE_UNKNOWN, KMOD_NONE, SDLK_LESS), false).Pc;
     EXPECT_EQ(withChar.Effect, KeyEffect::Keystroke);
     EXPECT_EQ(withChar.Keystroke, 0x003C);
-    KeyAction without = ActOnKeyDown(Key(SDL_SCANCODE_F13), false);
+    KeyAction without = ActOnKeyDown(Key(SDL_SCANCODE_F13), false).Pc;
     EXPECT_EQ(without.Effect, KeyEffect::Keystroke);
     EXPECT_EQ(without.Keystroke, 0xFF00);
-    KeyAction accented = ActOnKeyDown(Key(SDL_SCANCODE_UNKNOWN, KMOD_NONE, 0xE9), false);
+    KeyAction accented = ActOnKeyDown(Key(SDL_SCANCODE_UNKNOWN, KMOD_NONE, 0xE9), false).Pc;
     EXPECT_EQ(accented.Effect, KeyEffect::Keystroke);
     EXPECT_EQ(accented.Keystroke, 0xFF00);
 }
@@ -138,11 +140,13 @@ class ModifierKeys : public testing::TestWithParam<ModifierCase> {};
 TEST_P(ModifierKeys, AloneAreNoKeystroke)
 {
     const ModifierCase &c = GetParam();
-    EXPECT_TRUE(IsModifierKey(c.Scancode)) << SDL_GetScancodeName(c.Scancode);
-    EXPECT_EQ(ActOnKeyDown(Key(c.Scancode, c.Mod), false).Effect, KeyEffect::None)
-        << SDL_GetScancodeName(c.Scancode);
-    EXPECT_EQ(ActOnKeyDown(Key(c.Scancode, c.Mod), true).Effect, KeyEffect::None)
-        << SDL_GetScancodeName(c.Scancode) << " repeated";
+    EXPECT_TRUE(IsModifierScan(PcScanOf(c.Scancode))) << SDL_GetScancodeName(c.Scancode);
+    for (bool repeat : {false, true}) {
+        WindowKeyAction action = ActOnKeyDown(Key(c.Scancode, c.Mod), repeat);
+        EXPECT_FALSE(action.ToggleFullscreen) << SDL_GetScancodeName(c.Scancode);
+        EXPECT_EQ(action.Pc.Effect, KeyEffect::None)
+            << SDL_GetScancodeName(c.Scancode) << (repeat ? " repeated" : "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ModifierKeys, testing::ValuesIn(ModifierCases),
@@ -155,30 +159,68 @@ TEST(ModifierKeys, OrdinaryKeysAreNone)
 {
     for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN,
                              SDL_SCANCODE_F1, SDL_SCANCODE_KP_0, SDL_SCANCODE_PAUSE})
-        EXPECT_FALSE(IsModifierKey(key)) << SDL_GetScancodeName(key);
+        EXPECT_FALSE(IsModifierScan(PcScanOf(key))) << SDL_GetScancodeName(key);
 }
+
+// SDL's keys as the make codes of scan code set 1 that the PC keyboard sends for them: E0xxh
+// after an E0h prefix, E11Dh for Pause (E1h 1Dh 45h).
+struct ScanCase {
+    SDL_Scancode Scancode;
+    uint16_t Scan;
+};
+
+const ScanCase ScanCases[] = {
+    {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_F11, 0x57},         {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+    {SDL_SCANCODE_KP_7, 0x47},        {SDL_SCANCODE_HOME, 0xE047},
+    {SDL_SCANCODE_KP_DIVIDE, 0xE035}, {SDL_SCANCODE_KP_ENTER, 0xE01C},
+    {SDL_SCANCODE_LSHIFT, 0x2A},      {SDL_SCANCODE_RSHIFT, 0x36},
+    {SDL_SCANCODE_LCTRL, 0x1D},       {SDL_SCANCODE_RCTRL, 0xE01D},
+    {SDL_SCANCODE_LALT, 0x38},        {SDL_SCANCODE_RALT, 0xE038},
+    {SDL_SCANCODE_MODE, 0xE038},      {SDL_SCANCODE_LGUI, 0xE05B},
+    {SDL_SCANCODE_RGUI, 0xE05C},      {SDL_SCANCODE_CAPSLOCK, 0x3A},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
+    {SDL_SCANCODE_PAUSE, 0xE11D},     {SDL_SCANCODE_F13, 0x00},
+    {SDL_SCANCODE_UNKNOWN, 0x00},
+};
+
+void PrintTo(const ScanCase &c, std::ostream *os) { *os << SDL_GetScancodeName(c.Scancode); }
+
+class ScanCodes : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanCodes, AreWhatThePcKeyboardSends)
+{
+    const ScanCase &c = GetParam();
+    EXPECT_EQ(PcScanOf(c.Scancode), c.Scan)
+        << SDL_GetScancodeName(c.Scancode) << ": got " << std::hex << PcScanOf(c.Scancode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanCodes, testing::ValuesIn(ScanCases),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 struct EffectCase {
     const char *Name;
     SDL_Scancode Scancode;
     int Mod;
     bool Repeat;
-    KeyEffect Effect;
+    bool Fullscreen;  // the window's own
+    KeyEffect Effect; // the PC's
 };
 
 const EffectCase EffectCases[] = {
-    {"Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL, false, KeyEffect::CtrlBreak},
-    {"right Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_RCTRL, false, KeyEffect::CtrlBreak},
-    {"Ctrl+Shift+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL | KMOD_LSHIFT, false, KeyEffect::CtrlBreak},
-    {"Ctrl+Scroll Lock", SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL, false, KeyEffect::CtrlBreak},
-    {"Pause", SDL_SCANCODE_PAUSE, KMOD_NONE, false, KeyEffect::None},
-    {"Shift+Pause", SDL_SCANCODE_PAUSE, KMOD_LSHIFT, false, KeyEffect::None},
-    {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, false, KeyEffect::ToggleFullscreen},
-    {"right Alt+Enter", SDL_SCANCODE_RETURN, KMOD_RALT, false, KeyEffect::ToggleFullscreen},
-    {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_LALT, false, KeyEffect::ToggleFullscreen},
-    {"Alt+Enter held", SDL_SCANCODE_RETURN, KMOD_LALT, true, KeyEffect::None},
-    {"Ctrl+C", SDL_SCANCODE_C, KMOD_LCTRL, false, KeyEffect::Keystroke},
-    {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, false, KeyEffect::Keystroke},
+    {"Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL, false, false, KeyEffect::CtrlBreak},
+    {"right Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_RCTRL, false, false, KeyEffect::CtrlBreak},
+    {"Ctrl+Shift+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL | KMOD_LSHIFT, false, false,
+     KeyEffect::CtrlBreak},
+    {"Ctrl+Scroll Lock", SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL, false, false, KeyEffect::CtrlBreak},
+    {"Pause", SDL_SCANCODE_PAUSE, KMOD_NONE, false, false, KeyEffect::None},
+    {"Shift+Pause", SDL_SCANCODE_PAUSE, KMOD_LSHIFT, false, false, KeyEffect::None},
+    {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, false, true, KeyEffect::None},
+    {"right Alt+Enter", SDL_SCANCODE_RETURN, KMOD_RALT, false, true, KeyEffect::None},
+    {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_LALT, false, true, KeyEffect::None},
+    {"Alt+Enter held", SDL_SCANCODE_RETURN, KMOD_LALT, true, false, KeyEffect::None},
+    {"Ctrl+C", SDL_SCANCODE_C, KMOD_LCTRL, false, false, KeyEffect::Keystroke},
+    {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, false, false, KeyEffect::Keystroke},
 };
 
 void PrintTo(const EffectCase &c, std::ostream *os) { *os << c.Name; }
@@ -188,7 +230,9 @@ class KeyEffects : public testing::TestWithParam<EffectCase> {};
 TEST_P(KeyEffects, AreTheWindowsOrTheMachines)
 {
     const EffectCase &c = GetParam();
-    EXPECT_EQ(ActOnKeyDown(Key(c.Scancode, c.Mod), c.Repeat).Effect, c.Effect) << c.Name;
+    WindowKeyAction action = ActOnKeyDown(Key(c.Scancode, c.Mod), c.Repeat);
+    EXPECT_EQ(action.ToggleFullscreen, c.Fullscreen) << c.Name;
+    EXPECT_EQ(action.Pc.Effect, c.Effect) << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyEffects, testing::ValuesIn(EffectCases),

@@ -1,4 +1,5 @@
-// SDL key presses as the PC keyboard BIOS takes them: SDL's keys as PC keys (bios_keys.h).
+// SDL key presses as the PC takes them: SDL's keys as PC scan codes, the decision the PC's
+// (pc_keys.h), and Alt+Enter, which is the window's own.
 #ifndef PLATFORM_HOST_WINDOW_KEYMAP_H
 #define PLATFORM_HOST_WINDOW_KEYMAP_H
 
@@ -6,22 +7,18 @@
 
 #include <SDL.h>
 
-enum class KeyEffect {
-    None,             // the BIOS stores nothing: a modifier or lock key alone, a plain Pause
-    Keystroke,        // a keystroke for the buffer
-    CtrlBreak,        // Ctrl+Pause/Break (or Ctrl+Scroll Lock, the Break of the 83-key keyboard)
-    ToggleFullscreen, // Alt+Enter: the window's own, never the machine's
+#include "../pc_keys.h"
+
+// What one key-down does in the window: the window's own business, or the PC's.
+struct WindowKeyAction {
+    bool ToggleFullscreen = false; // Alt+Enter: the window's own, never the machine's
+    KeyAction Pc;                  // what the PC does with the key (nothing on Alt+Enter)
 };
 
-struct KeyAction {
-    KeyEffect Effect = KeyEffect::None;
-    uint16_t Keystroke = 0; // scan code << 8 | ASCII, when Effect is Keystroke
-};
+// The PC scan code (pc_keys.h) of SDL's key, ScanNone for a key the PC keyboard lacks.
+uint16_t PcScanOf(SDL_Scancode scancode);
 
 // What one SDL key-down does; repeat is true for a typematic repeat of a held key.
-KeyAction ActOnKeyDown(const SDL_Keysym &key, bool repeat);
-
-// Shift, Ctrl, Alt, GUI, AltGr and the three locks: keys that make no keystroke alone.
-bool IsModifierKey(SDL_Scancode scancode);
+WindowKeyAction ActOnKeyDown(const SDL_Keysym &key, bool repeat);
 
 #endif

@@ -111,17 +111,15 @@ void WindowFront::ToggleFullscreen()
 // A key-down: a keystroke into the BIOS buffer, a Ctrl-Break, or the window's own business.
 void WindowFront::OnKeyDown(const SDL_KeyboardEvent &event)
 {
-    KeyAction action = ActOnKeyDown(event.keysym, event.repeat != 0);
-    switch (action.Effect) {
+    WindowKeyAction action = ActOnKeyDown(event.keysym, event.repeat != 0);
+    if (action.ToggleFullscreen && Window != nullptr)
+        ToggleFullscreen();
+    switch (action.Pc.Effect) {
     case KeyEffect::Keystroke:
-        host::Pc.Type(action.Keystroke);
+        host::Pc.Type(action.Pc.Keystroke);
         break;
     case KeyEffect::CtrlBreak:
         host::Pc.CtrlBreak();
-        break;
-    case KeyEffect::ToggleFullscreen:
-        if (Window != nullptr)
-            ToggleFullscreen();
         break;
     case KeyEffect::None:
         break;
