@@ -58,13 +58,13 @@ const Shown &At(const Animation &a, int64_t t)
 }
 
 struct Made {
-    Ran Run;
+    Finished Run;
     std::string Path;
 };
 
 Made Make(const char *option, const char *name)
 {
-    static Folder folder;
+    static TempDir folder;
     Made made;
     made.Path = folder / name;
     made.Run = RunCapture({option, made.Path, "--key", std::to_string(KeyFrame)});

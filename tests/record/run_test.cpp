@@ -10,7 +10,7 @@
 namespace {
 
 // "DIR" in an argument stands for a fresh empty folder.
-Args InFolder(Args args, const Folder &folder)
+Args InFolder(Args args, const TempDir &folder)
 {
     for (std::string &arg : args)
         if (size_t at = arg.find("DIR"); at != std::string::npos)
@@ -59,8 +59,8 @@ class RefusedTest : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedTest, ExitsWith2AndOneLineAndLeavesNothing)
 {
-    Folder folder;
-    Ran run = RunCapture(InFolder(GetParam().Line, folder));
+    TempDir folder;
+    Finished run = RunCapture(InFolder(GetParam().Line, folder));
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_TRUE(run.Err.starts_with("intro-capture: ")) << run.Err;
@@ -93,8 +93,8 @@ class EscapedTest : public testing::TestWithParam<Escaped> {};
 
 TEST_P(EscapedTest, ControlCharactersAreWrittenOutAndTheMessageStaysOneLine)
 {
-    Folder folder;
-    Ran run = RunCapture(InFolder(GetParam().Line, folder));
+    TempDir folder;
+    Finished run = RunCapture(InFolder(GetParam().Line, folder));
     EXPECT_EQ(run.Status, 2);
     EXPECT_TRUE(OneLine(run.Err)) << run.Err;
     EXPECT_NE(run.Err.find(GetParam().Shows), std::string::npos) << run.Err;
@@ -107,10 +107,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, EscapedTest, testing::ValuesIn(EscapedLines));
 
 TEST(Run, WritesStillsAndThreeRecordingsInOneRunAndNothingElse)
 {
-    Folder folder;
-    Ran run = RunCapture(InFolder({"--out", "DIR", "--frames", "35", "--video", "DIR/a.mp4",
-                                   "--apng", "DIR/a.png", "--gif", "DIR/a.gif", "--key", "150"},
-                                  folder));
+    TempDir folder;
+    Finished run = RunCapture(InFolder({"--out", "DIR", "--frames", "35", "--video", "DIR/a.mp4",
+                                        "--apng", "DIR/a.png", "--gif", "DIR/a.gif", "--key",
+                                        "150"},
+                                       folder));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "exit code: 0\nlast frame: 150\n");
     EXPECT_EQ(run.Err, ""); // not a terminal: no progress
@@ -120,9 +121,9 @@ TEST(Run, WritesStillsAndThreeRecordingsInOneRunAndNothingElse)
 
 TEST(Run, StillsCarryAPhysOf6AcrossAnd5DownAndStayPaletted)
 {
-    Folder folder;
-    Ran run = RunCapture(InFolder({"--out", "DIR", "--frames", "35", "--until-frame", "35"},
-                                  folder));
+    TempDir folder;
+    Finished run = RunCapture(InFolder({"--out", "DIR", "--frames", "35", "--until-frame", "35"},
+                                       folder));
     ASSERT_EQ(run.Status, 0) << run.Err;
     std::string error;
     std::vector<PngChunk> chunks = ReadPngChunks(folder / "frame-00035.png", error);
@@ -165,13 +166,13 @@ class StoppedTest : public testing::TestWithParam<Stopped> {};
 TEST_P(StoppedTest, ExitsWith128PlusTheSignalAndLeavesNoFile)
 {
     const Stopped &s = GetParam();
-    Folder folder;
+    TempDir folder;
     HowToRun how;
     how.Signal = s.Signal;
     how.Ready = [&folder](const std::string &) { return !folder.Names().empty(); };
     Args args = {s.Option, folder / s.Name};
     args.insert(args.end(), Endless.begin(), Endless.end());
-    Ran run = RunCapture(args, how);
+    Finished run = RunCapture(args, how);
     EXPECT_EQ(run.Status, s.Status) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{});
@@ -197,10 +198,10 @@ class FullDiskTest : public testing::TestWithParam<Full> {};
 TEST_P(FullDiskTest, ExitsWith1AndOneLineNamingTheFileAndLeavesNoFile)
 {
     const Full &f = GetParam();
-    Folder folder;
+    TempDir folder;
     HowToRun how;
     how.MaxFileBytes = 100000;
-    Ran run = RunCapture({f.Option, folder / f.Name, "--key", "565"}, how);
+    Finished run = RunCapture({f.Option, folder / f.Name, "--key", "565"}, how);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_TRUE(run.Err.starts_with("intro-capture: " + folder / f.Name + ": ")) << run.Err;
@@ -214,10 +215,10 @@ TEST(Run, AResultLineThatCannotBeWrittenEndsWithStatus1AndAMessage)
 {
     for (const Args &line : {Args{"--out", "DIR", "--frames", "0", "--until-frame", "0"},
                              Args{"--gif", "DIR/a.gif", "--until-frame", "10"}}) {
-        Folder folder;
+        TempDir folder;
         HowToRun how;
         how.StdoutFull = true;
-        Ran run = RunCapture(InFolder(line, folder), how);
+        Finished run = RunCapture(InFolder(line, folder), how);
         EXPECT_EQ(run.Status, 1) << line[0];
         EXPECT_TRUE(run.Err.starts_with("intro-capture: ")) << run.Err;
         EXPECT_NE(run.Err.find("No space left on device"), std::string::npos) << run.Err;
@@ -227,7 +228,7 @@ TEST(Run, AResultLineThatCannotBeWrittenEndsWithStatus1AndAMessage)
 
 TEST(Run, OnATerminalALongRunShowsItsProgressOnOneLineRewrittenInPlace)
 {
-    Folder folder;
+    TempDir folder;
     HowToRun how;
     how.StderrTerminal = true;
     how.Signal = SIGINT;
@@ -237,7 +238,7 @@ TEST(Run, OnATerminalALongRunShowsItsProgressOnOneLineRewrittenInPlace)
     };
     Args args = {"--gif", folder / "a.gif"};
     args.insert(args.end(), Endless.begin(), Endless.end());
-    Ran run = RunCapture(args, how);
+    Finished run = RunCapture(args, how);
     EXPECT_EQ(run.Status, 130);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{});
     EXPECT_NE(run.Err.find("\r\033[Kframe "), std::string::npos) << run.Err;

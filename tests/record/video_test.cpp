@@ -59,7 +59,7 @@ std::map<std::string, std::string> Fields(const std::string &text)
 }
 
 struct Recorded {
-    Ran Run;
+    Finished Run;
     std::string Path;
     std::map<std::string, std::string> Stream;
     std::string Packets;
@@ -68,7 +68,7 @@ struct Recorded {
 const Recorded &Recording(const VideoCase &c)
 {
     static std::map<std::string, Recorded> made;
-    static Folder folder;
+    static TempDir folder;
     auto found = made.find(c.Size);
     if (found != made.end())
         return found->second;
@@ -91,7 +91,7 @@ class VideoTest : public testing::TestWithParam<VideoCase> {};
 
 TEST_P(VideoTest, RunEndsAtTheKeyAndSaysSo)
 {
-    const Ran &run = Recording(GetParam()).Run;
+    const Finished &run = Recording(GetParam()).Run;
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "exit code: 0\nlast frame: 150\n");
     EXPECT_EQ(run.Err, "");

@@ -210,7 +210,9 @@ TEST(CaptureRun, AFrameThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoPartFi
     const uint32_t title = FinishedTitleFrame;
     Args line = {"--out", dir.Path(), "--frames",
                  "0," + Number(title) + "," + Number(title + 1)};
-    Finished run = RunProgram(INTRO_CAPTURE, line, 1400);
+    HowToRun how;
+    how.MaxFileBytes = 1400;
+    Finished run = RunProgram(INTRO_CAPTURE, line, how);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_TRUE(run.Err.starts_with("intro-capture: " + dir.Path() + "/" + FileName(title) + ": "))
