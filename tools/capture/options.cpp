@@ -229,15 +229,21 @@ static bool IsOption(const std::string &arg)
            arg == "--apng" || arg == "--gif";
 }
 
-// The largest frame named anywhere plus UntilMargin, at most the largest frame number.
-static uint32_t DefaultUntil(const Options &options)
+uint32_t LargestNamedFrame(const Options &options)
 {
     uint32_t largest = options.Frames.empty() ? 0 : options.Frames.back();
     for (uint32_t frame : options.KeyFrames)
         largest = std::max(largest, frame);
     for (uint32_t frame : options.BreakFrames)
         largest = std::max(largest, frame);
-    return uint32_t(std::min<uint64_t>(uint64_t(largest) + UntilMargin, UINT32_MAX));
+    return largest;
+}
+
+// The largest frame named anywhere plus UntilMargin, at most the largest frame number.
+static uint32_t DefaultUntil(const Options &options)
+{
+    return uint32_t(std::min<uint64_t>(uint64_t(LargestNamedFrame(options)) + UntilMargin,
+                                       UINT32_MAX));
 }
 
 static Parsed Failure(const std::string &message)

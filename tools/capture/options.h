@@ -29,6 +29,9 @@ struct RecordingFiles {
 // Whether any recording is asked for.
 bool WantsRecording(const RecordingFiles &files);
 
+// The largest frame the options name as a still, a keystroke or a break; 0 when none.
+uint32_t LargestNamedFrame(const Options &options);
+
 // Without --until-frame the run goes this many frames past the largest frame named anywhere:
 // the show always ends within a few hundred frames of its last keystroke.
 constexpr uint32_t UntilMargin = 10000;

@@ -88,11 +88,7 @@ static bool OpenRecordings(const RecordingFiles &files, Recorders &recordings,
 // Where the run is expected to end: at the last frame it names, or at its bound.
 static uint32_t ExpectedLast(const Options &options)
 {
-    uint32_t named = options.Frames.empty() ? 0 : options.Frames.back();
-    for (uint32_t frame : options.KeyFrames)
-        named = std::max(named, frame);
-    for (uint32_t frame : options.BreakFrames)
-        named = std::max(named, frame);
+    uint32_t named = LargestNamedFrame(options);
     return named == 0 ? options.UntilFrame : std::min(named, options.UntilFrame);
 }
 
