@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "palette.h"
 
@@ -38,9 +39,10 @@ bool SameColour(const Colour &a, const Colour &b)
     return Distance2(a, b) == 0;
 }
 
+// The nearest code, halves away from zero, as lround would give them.
 uint8_t Code(float value)
 {
-    return uint8_t(std::clamp(std::lround(value), 0L, 255L));
+    return uint8_t(std::clamp(value, 0.0f, 255.0f) + 0.5f);
 }
 
 float Channel(float value)
@@ -65,18 +67,43 @@ YuvBlock Encode(const Colour &c)
     return {{y, y, y, y}, cb, cr};
 }
 
-// How far decoded lies inside the region of colours nearer to target than to any other
-// palette colour: its distance from the nearest bisecting plane, negative when outside.
-float Margin(const Colour &target, const Colour &decoded)
-{
-    float worst = 1e9f;
-    float toTarget = Distance2(decoded, target);
-    for (const Colour &other : Palette.Entry) {
-        if (SameColour(other, target))
-            continue;
-        float gap = std::sqrt(Distance2(other, target));
-        worst = std::min(worst, (Distance2(decoded, other) - toTarget) / (2 * gap));
+// For each palette colour, every other colour's bisecting plane: the unit normal from the
+// colour towards the other, and half the gap between them.
+struct Boundaries {
+    struct Plane {
+        float Red, Green, Blue, HalfGap;
+    };
+    std::vector<Plane> Of[256];
+    Boundaries()
+    {
+        for (int t = 0; t < 256; t++)
+            for (const Colour &other : Palette.Entry) {
+                const Colour &target = Palette.Entry[t];
+                if (SameColour(other, target))
+                    continue;
+                float gap = std::sqrt(Distance2(other, target));
+                Of[t].push_back({(other.Red - target.Red) / gap, (other.Green - target.Green) / gap,
+                                 (other.Blue - target.Blue) / gap, gap / 2});
+            }
     }
+};
+
+// Built when the first block is painted, not when a run that records no video starts.
+const Boundaries &Planes()
+{
+    static const Boundaries planes;
+    return planes;
+}
+
+// How far decoded lies inside the region of colours nearer to palette colour `target` than to
+// any other palette colour: its distance from the nearest bisecting plane, negative when outside.
+float Margin(int target, const Colour &decoded)
+{
+    const Colour &t = Palette.Entry[target];
+    float r = decoded.Red - t.Red, g = decoded.Green - t.Green, b = decoded.Blue - t.Blue;
+    float worst = 1e9f;
+    for (const Boundaries::Plane &plane : Planes().Of[target])
+        worst = std::min(worst, plane.HalfGap - (r * plane.Red + g * plane.Green + b * plane.Blue));
     return worst;
 }
 
@@ -105,11 +132,11 @@ struct Trial {
     float Score; // the smallest margin of the four pixels
 };
 
-Trial Try(const Colour *targets, int cb, int cr)
+Trial Try(const uint8_t *targets, int cb, int cr)
 {
     Trial trial{std::clamp(cb, 1, 254), std::clamp(cr, 1, 254), {}, 1e9f};
     for (int i = 0; i < 4; i++) {
-        trial.Y[i] = BestLuma(targets[i], trial.Cb, trial.Cr);
+        trial.Y[i] = BestLuma(Palette.Entry[targets[i]], trial.Cb, trial.Cr);
         Colour decoded = Decode(trial.Y[i], trial.Cb, trial.Cr);
         trial.Score = std::min(trial.Score, Margin(targets[i], decoded));
     }
@@ -118,12 +145,12 @@ Trial Try(const Colour *targets, int cb, int cr)
 
 // Start from each pixel's own chroma and from their mean, then walk the chroma plane in
 // shrinking steps while the smallest margin grows.
-Trial Search(const Colour *targets)
+Trial Search(const uint8_t *targets)
 {
     Trial best{0, 0, {}, -1e9f};
     int sumCb = 0, sumCr = 0;
     for (int i = 0; i < 4; i++) {
-        YuvBlock own = Encode(targets[i]);
+        YuvBlock own = Encode(Palette.Entry[targets[i]]);
         sumCb += own.Cb, sumCr += own.Cr;
         Trial trial = Try(targets, own.Cb, own.Cr);
         if (trial.Score > best.Score)
@@ -149,14 +176,14 @@ Trial Search(const Colour *targets)
 
 // Where no chroma lets every pixel decode nearest its own palette colour (a saturated blue
 // beside a grey), the usual conversion: each pixel's own luma, the mean of their chroma.
-Trial Solve(const Colour *targets)
+Trial Solve(const uint8_t *targets)
 {
     Trial best = Search(targets);
     if (best.Score >= 0)
         return best;
     int sumCb = 0, sumCr = 0;
     for (int i = 0; i < 4; i++) {
-        YuvBlock own = Encode(targets[i]);
+        YuvBlock own = Encode(Palette.Entry[targets[i]]);
         best.Y[i] = own.Y[0];
         sumCb += own.Cb, sumCr += own.Cr;
     }
@@ -166,14 +193,14 @@ Trial Solve(const Colour *targets)
 
 // The codes next to the colour's own conversion that decode farthest inside its region: for a
 // grey as near as 81 is to 85, rounding alone can take half of the room.
-YuvBlock EncodeOne(const Colour &colour)
+YuvBlock EncodeOne(int index)
 {
-    YuvBlock own = Encode(colour), best = own;
+    YuvBlock own = Encode(Palette.Entry[index]), best = own;
     float bestMargin = -1e9f;
     for (int y = own.Y[0] - 2; y <= own.Y[0] + 2; y++)
         for (int cb = own.Cb - 2; cb <= own.Cb + 2; cb++)
             for (int cr = own.Cr - 2; cr <= own.Cr + 2; cr++) {
-                float margin = Margin(colour, Decode(y, cb, cr));
+                float margin = Margin(index, Decode(y, cb, cr));
                 if (margin > bestMargin && y >= 0 && y <= 255) {
                     uint8_t code = uint8_t(y);
                     best = {{code, code, code, code}, uint8_t(cb), uint8_t(cr)};
@@ -188,7 +215,7 @@ YuvBlock EncodeOne(const Colour &colour)
 BlockColours::BlockColours()
 {
     for (int i = 0; i < 256; i++)
-        uniform_[i] = EncodeOne(Palette.Entry[i]);
+        uniform_[i] = EncodeOne(i);
 }
 
 const YuvBlock &BlockColours::Mixed(uint8_t topLeft, uint8_t topRight, uint8_t bottomLeft,
@@ -199,9 +226,6 @@ const YuvBlock &BlockColours::Mixed(uint8_t topLeft, uint8_t topRight, uint8_t b
     if (found != mixed_.end())
         return found->second;
     const uint8_t indices[4] = {topLeft, topRight, bottomLeft, bottomRight};
-    Colour targets[4];
-    for (int i = 0; i < 4; i++)
-        targets[i] = Palette.Entry[indices[i]];
     YuvBlock block = uniform_[topLeft];
     bool oneChroma = true;
     for (int i = 0; i < 4; i++) {
@@ -210,7 +234,7 @@ const YuvBlock &BlockColours::Mixed(uint8_t topLeft, uint8_t topRight, uint8_t b
         oneChroma = oneChroma && own.Cb == block.Cb && own.Cr == block.Cr;
     }
     if (!oneChroma) {
-        Trial best = Solve(targets);
+        Trial best = Solve(indices);
         block = {{uint8_t(best.Y[0]), uint8_t(best.Y[1]), uint8_t(best.Y[2]), uint8_t(best.Y[3])},
                  uint8_t(best.Cb), uint8_t(best.Cr)};
     }

@@ -21,7 +21,8 @@ bool VideoPainter::RowChanged(const uint8_t *picture, uint32_t vgaRow) const
     return std::memcmp(picture + at, painted_.data() + at, ScreenWidth) != 0;
 }
 
-// Chroma row `row` and the two luma rows it covers.
+// Chroma row `row` and the two luma rows it covers. Neighbouring blocks mostly show the same
+// colours (a VGA pixel is wider than a block), so a block repeats the last one's look-up.
 void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, const YuvPlanes &planes)
 {
     uint32_t scale = height_ / ScreenHeight;
@@ -31,15 +32,19 @@ void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, const Yu
     uint8_t *lumaBottom = lumaTop + planes.Stride[0];
     uint8_t *cb = planes.Plane[1] + size_t(row) * planes.Stride[1];
     uint8_t *cr = planes.Plane[2] + size_t(row) * planes.Stride[2];
+    uint32_t last = ~0u;
+    const YuvBlock *block = nullptr;
     for (uint32_t i = 0; i < width_ / 2; i++) {
         uint32_t left = column_[2 * i], right = column_[2 * i + 1];
-        const YuvBlock &block = colours_.For(top[left], top[right], bottom[left], bottom[right]);
-        lumaTop[2 * i] = block.Y[0];
-        lumaTop[2 * i + 1] = block.Y[1];
-        lumaBottom[2 * i] = block.Y[2];
-        lumaBottom[2 * i + 1] = block.Y[3];
-        cb[i] = block.Cb;
-        cr[i] = block.Cr;
+        uint32_t key = top[left] | top[right] << 8 | bottom[left] << 16 | uint32_t(bottom[right]) << 24;
+        if (key != last || block == nullptr)
+            block = &colours_.For(top[left], top[right], bottom[left], bottom[right]), last = key;
+        lumaTop[2 * i] = block->Y[0];
+        lumaTop[2 * i + 1] = block->Y[1];
+        lumaBottom[2 * i] = block->Y[2];
+        lumaBottom[2 * i + 1] = block->Y[3];
+        cb[i] = block->Cb;
+        cr[i] = block->Cr;
     }
 }
 
