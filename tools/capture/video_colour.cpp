@@ -115,10 +115,15 @@ int BestLuma(const Colour &target, int cb, int cr)
     float mean = (target.Red + target.Green + target.Blue - offset.Red - offset.Green -
                   offset.Blue) / 3;
     int unclipped = std::clamp(int(16 + mean / 1.164383f), 0, 255);
+    float red = 1.596027f * float(cr - 128);
+    float green = -0.391762f * float(cb - 128) - 0.812968f * float(cr - 128);
+    float blue = 2.017232f * float(cb - 128);
     int best = 0;
     float bestDistance = 1e9f;
     for (int y = std::max(0, unclipped - 48); y <= std::min(255, unclipped + 48); y++) {
-        float distance = Distance2(Decode(y, cb, cr), target);
+        float luma = 1.164383f * float(y - 16);
+        Colour decoded{Channel(luma + red), Channel(luma + green), Channel(luma + blue)};
+        float distance = Distance2(decoded, target);
         if (distance < bestDistance)
             best = y, bestDistance = distance;
     }
