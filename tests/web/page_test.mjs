@@ -114,6 +114,17 @@ async function expectEnd(page, code, firstLine, cursorRow) {
     `the text screen shows cells ${drawn.join(' ')}, want ${[...lit].sort().join(' ')}`);
 }
 
+// Hides or shows the page as the page sees it (headless Chromium itself never hides it): the
+// document's visibility, and the visibilitychange event.
+async function setHidden(page, hidden) {
+  await page.evaluate(hide => {
+    const state = { hidden: hide, visibilityState: hide ? 'hidden' : 'visible' };
+    for (const [name, value] of Object.entries(state))
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 async function fullscreen(page) {
   return page.evaluate(() => document.fullscreenElement !== null);
 }
@@ -221,6 +232,31 @@ const Cases = {
     const after = await page.evaluate(() => window.introTest.shown());
     const low = at2s + Math.floor((1000 - slack) * rate), high = at2s + 1 + Math.ceil(1000 * rate);
     check(after >= low && after <= high, `frame ${after} 1 s after a 10 s gap at frame ${at2s}`);
+  },
+
+  // Hidden in the starfield, on a fake clock whose animation frames go on: the frame on the
+  // canvas stays for the 5 s hidden; shown again, the show goes on from that frame at
+  // 125875/1796 frames a second, with none of the hidden time caught up with.
+  async hidden_page_pauses(page) {
+    await page.clock.install();
+    await open(page);
+    const rate = 125875 / 1796 / 1000, slack = 34; // two animation frames of 60 Hz
+    const shown = () => page.evaluate(() => window.introTest.shown());
+    await page.clock.runFor(3000);
+    await setHidden(page, true);
+    const before = await shown(), picture = (await readCanvas(page)).rgba;
+    check(before >= Math.floor((3000 - slack) * rate), `frame ${before} shown after 3 s`);
+    await page.clock.runFor(5000);
+    const hidden = await shown();
+    check(hidden === before, `hidden at frame ${before}, the page went on to frame ${hidden}`);
+    check((await readCanvas(page)).rgba.equals(picture), 'the canvas changed while hidden');
+    await setHidden(page, false);
+    await page.clock.runFor(1000);
+    const after = await shown();
+    const low = before + Math.floor((1000 - slack) * rate);
+    const high = before + 1 + Math.ceil(1000 * rate);
+    check(after >= low && after <= high,
+      `frame ${after} 1 s after being shown again at frame ${before}, want ${low}..${high}`);
   },
 };
 

@@ -33,6 +33,7 @@
   let shownFrame = null; // the frame on the canvas, null for the text screen
   let textLines = null; // the text screen's 25 lines, when it is shown
   let drawnOnce = false; // since the page loaded
+  let whenShown = null; // ends the wait of a hidden page
 
   // When frame n is due: frame baseFrame at baseTime (ms, animation frame time), the rest at
   // FrameRate after it.
@@ -52,6 +53,11 @@
 
   function animationFrame() {
     return new Promise(resolve => requestAnimationFrame(resolve));
+  }
+
+  // Settles when the page is shown again (the visibilitychange handler settles it).
+  function shownAgain() {
+    return new Promise(resolve => { whenShown = resolve; });
   }
 
   // Whether picture is what the canvas shows already.
@@ -112,8 +118,13 @@
     async frame(number, picture) {
       if (holdAt !== null)
         return heldFrame(number, picture);
-      while (number > pace.due)
-        pace.due = dueFrame(number, await animationFrame());
+      while (number > pace.due) {
+        const now = await animationFrame();
+        if (document.hidden)
+          await shownAgain();
+        else
+          pace.due = dueFrame(number, now);
+      }
       if (number === pace.due)
         draw(number, picture);
       return 1;
@@ -223,8 +234,18 @@
     machine._PageKeyDown(PcScanCodes[event.code] || 0, shiftState(event), character);
   }
 
-  // A hidden tab gets no animation frames: the show stops where it is, and goes on from there.
-  document.addEventListener('visibilitychange', () => { pace.started = false; });
+  // A hidden page shows nothing: the show stops where it is, and goes on from there when shown,
+  // with no catching up.
+  function onVisibilityChange() {
+    pace.started = false;
+    pace.due = -1; // not even the frames already due are drawn
+    if (!document.hidden && whenShown !== null) {
+      const go = whenShown;
+      whenShown = null;
+      go();
+    }
+  }
+  document.addEventListener('visibilitychange', onVisibilityChange);
   addEventListener('keydown', onKeyDown);
   addEventListener('dblclick', toggleFullscreen);
   runAgain.addEventListener('click', () => {
