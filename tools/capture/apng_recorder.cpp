@@ -184,11 +184,7 @@ bool ApngRecorder::Finish(uint32_t last)
 
 std::unique_ptr<Recorder> OpenApng(const std::string &path, std::string &error)
 {
-    auto recorder = std::make_unique<ApngRecorder>();
-    if (recorder->Open(path))
-        return recorder;
-    error = recorder->Error();
-    return nullptr;
+    return OpenRecorder<ApngRecorder>(path, error);
 }
 
 } // namespace capture

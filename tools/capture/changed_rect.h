@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-namespace capture {
+#include "platform/pc_facts.h"
 
-enum { ScreenWidth = 320, ScreenHeight = 200 };
+namespace capture {
 
 struct Rect {
     uint32_t X = 0, Y = 0, Width = 0, Height = 0; // Width 0: nothing

@@ -171,11 +171,7 @@ bool GifRecorder::Finish(uint32_t last)
 
 std::unique_ptr<Recorder> OpenGif(const std::string &path, std::string &error)
 {
-    auto recorder = std::make_unique<GifRecorder>();
-    if (recorder->Open(path))
-        return recorder;
-    error = recorder->Error();
-    return nullptr;
+    return OpenRecorder<GifRecorder>(path, error);
 }
 
 } // namespace capture

@@ -211,11 +211,7 @@ bool Mp4Recorder::Finish(uint32_t last)
 std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
                                    std::string &error)
 {
-    auto recorder = std::make_unique<Mp4Recorder>(width, height);
-    if (recorder->Open(path))
-        return recorder;
-    error = recorder->Error();
-    return nullptr;
+    return OpenRecorder<Mp4Recorder>(path, error, width, height);
 }
 
 } // namespace capture

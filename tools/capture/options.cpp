@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/pc_facts.h"
 #include "printable.h"
 
 namespace capture {
@@ -181,8 +182,9 @@ static bool ParseVideoSize(const std::string &text, RecordingFiles &files, std::
         error = "--video-size: " + Shown(text) + " is not WIDTHxHEIGHT, such as 1600x1200";
         return false;
     }
-    bool whole = *width % 320 == 0 && *height % 200 == 0 && *width > 0 && *height > 0;
-    if (!whole || *width / 320 > MaxScale || *height / 200 > MaxScale) {
+    bool whole = *width % ScreenWidth == 0 && *height % ScreenHeight == 0 && *width > 0 &&
+                 *height > 0;
+    if (!whole || *width / ScreenWidth > MaxScale || *height / ScreenHeight > MaxScale) {
         error = "--video-size: " + Shown(text) + " is not 320x200 times 1 to " +
                 std::to_string(MaxScale) + " in each direction";
         return false;

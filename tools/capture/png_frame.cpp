@@ -12,9 +12,6 @@
 
 namespace capture {
 
-enum { Width = 320, Height = 200 };
-static_assert(Width * Height == VisibleBytes);
-
 // libpng reports errors by longjmp; its message is kept here for the caller.
 static char PngMessage[200];
 
@@ -49,16 +46,16 @@ static bool EncodePicture(std::FILE *file, const uint8_t *picture)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     SetDefaultPalette(png, info);
     // A mode 13h pixel fills 1/320 of a 4:3 screen's width and 1/200 of its height: 5 wide to
     // 6 high, 6 pixels a unit across and 5 down.
     png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // the usual choice for palettes
     png_write_info(png, info);
-    for (int y = 0; y < Height; y++)
-        png_write_row(png, picture + y * Width);
+    for (int y = 0; y < ScreenHeight; y++)
+        png_write_row(png, picture + y * ScreenWidth);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;

@@ -4,7 +4,9 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "machine.h"
 
@@ -22,6 +24,19 @@ class Recorder : public host::Front {
   protected:
     std::string error_;
 };
+
+// A recording of kind R, made with args, opened at path by its Open(path); null, with error
+// saying why, when it cannot be.
+template <class R, class... Args>
+std::unique_ptr<Recorder> OpenRecorder(const std::string &path, std::string &error,
+                                       Args &&...args)
+{
+    auto recorder = std::make_unique<R>(std::forward<Args>(args)...);
+    if (recorder->Open(path))
+        return recorder;
+    error = recorder->Error();
+    return nullptr;
+}
 
 } // namespace capture
 

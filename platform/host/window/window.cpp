@@ -8,7 +8,7 @@
 #include "keymap.h"
 
 // 960 x 720: mode 13h's 320 x 200 three times wide, at 4:3.
-enum { StartWidth = 960, StartHeight = 720, MinimumWidth = 320, MinimumHeight = 240 };
+enum { StartWidth = 960, StartHeight = 720, MinimumWidth = ScreenWidth, MinimumHeight = 240 };
 static const char Title[] = "Zambrelloquintex Intro";
 
 // Set by SIGINT's handler, taken by the next frame: a handler can reach nothing else.
