@@ -6,13 +6,11 @@
 #include <cstring>
 
 #include "../../driver/intro.h"
+#include "show_state.h"
 
 namespace host {
 
 Machine Pc;
-
-// The show's writable data: the section that the build collects every show object's BSS into.
-extern "C" char __start_show_state[], __stop_show_state[];
 
 // Where the machine leaves the show, at PcExit or when a front says stop. Only trivially
 // destructible frames lie between RunShow and the jump (the show, the seam, Spend): every
@@ -23,14 +21,21 @@ static uint8_t ExitCode;
 
 enum JumpReason { Started = 0, Exited = 1, Stopped = 2 };
 
-// A front said stop: leave the show, which cannot happen outside RunShow.
-[[noreturn]] static void LeaveShow()
+// Leave the show for RunShow, which must be under way: who is a front ending the run, or the
+// show ending itself.
+[[noreturn]] static void JumpOut(JumpReason reason, const char *who)
 {
     if (!Running) {
-        std::fputs("host: a front ended a run outside RunShow\n", stderr);
+        std::fprintf(stderr, "host: %s outside RunShow\n", who);
         std::abort();
     }
-    std::longjmp(ShowExit, Stopped);
+    std::longjmp(ShowExit, reason);
+}
+
+// A front said stop.
+[[noreturn]] static void LeaveShow()
+{
+    JumpOut(Stopped, "a front ended a run");
 }
 
 void Machine::FramesDue()
@@ -86,7 +91,8 @@ void Reset(const Costs &costs)
 // section too, and belong to it as much as the variables do.
 __attribute__((no_sanitize_address)) void LoadProgram()
 {
-    for (volatile char *byte = __start_show_state; byte < __stop_show_state; byte++)
+    ShowStateRange state = ShowState();
+    for (volatile char *byte = state.Begin; byte < state.End; byte++)
         *byte = 0;
 }
 
@@ -116,12 +122,8 @@ Outcome RunShow(Front &front)
 
 [[noreturn]] void Exit(uint8_t code)
 {
-    if (!Running) {
-        std::fputs("host: the show ended outside RunShow\n", stderr);
-        std::abort();
-    }
     ExitCode = code;
-    std::longjmp(ShowExit, Exited);
+    JumpOut(Exited, "the show ended");
 }
 
 } // namespace host
