@@ -21,12 +21,11 @@ static uint8_t ExitCode;
 
 enum JumpReason { Started = 0, Exited = 1, Stopped = 2 };
 
-// Leave the show for RunShow, which must be under way: who is a front ending the run, or the
-// show ending itself.
-[[noreturn]] static void JumpOut(JumpReason reason, const char *who)
+// Leave the show for RunShow, which must be under way; complaint is the line said if it is not.
+[[noreturn]] static void JumpOut(JumpReason reason, const char *complaint)
 {
     if (!Running) {
-        std::fprintf(stderr, "host: %s outside RunShow\n", who);
+        std::fputs(complaint, stderr);
         std::abort();
     }
     std::longjmp(ShowExit, reason);
@@ -35,7 +34,7 @@ enum JumpReason { Started = 0, Exited = 1, Stopped = 2 };
 // A front said stop.
 [[noreturn]] static void LeaveShow()
 {
-    JumpOut(Stopped, "a front ended a run");
+    JumpOut(Stopped, "host: a front ended a run outside RunShow\n");
 }
 
 void Machine::FramesDue()
@@ -123,7 +122,7 @@ Outcome RunShow(Front &front)
 [[noreturn]] void Exit(uint8_t code)
 {
     ExitCode = code;
-    JumpOut(Exited, "the show ended");
+    JumpOut(Exited, "host: the show ended outside RunShow\n");
 }
 
 } // namespace host
