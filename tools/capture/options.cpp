@@ -56,16 +56,7 @@ struct Given {
 // An argument quoted for a message, control characters as \xNN: the message stays one line.
 static std::string Shown(const std::string &text)
 {
-    static const char hex[] = "0123456789abcdef";
-    std::string shown = "'";
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-            shown += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-        else
-            shown += c;
-    }
-    return shown + "'";
+    return "'" + Printable(text) + "'";
 }
 
 // A frame number: decimal digits only, at most 4,294,967,295.
