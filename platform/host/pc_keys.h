@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "bios_keys.h"
+#include "machine_state.h"
 
 // Scan codes of set 1. A grey key of the enhanced keyboard, which the keyboard sends after an
 // E0h prefix, is E0xxh here; Pause, which it sends as E1h 1Dh 45h, is E11Dh.
@@ -43,5 +44,14 @@ bool IsModifierScan(uint16_t scan);
 // ASCII the key gives (0 for none): it is only used for a key the PC lacks, which the BIOS
 // stores as an Alt+keypad entry.
 KeyAction ActOnPcKey(uint16_t scan, ShiftState shift, uint8_t character);
+
+// What the action does to the virtual PC: a keystroke into the BIOS buffer, or a Ctrl-Break.
+inline void PressOnPc(const KeyAction &action)
+{
+    if (action.Effect == KeyEffect::Keystroke)
+        host::Pc.Type(action.Keystroke);
+    else if (action.Effect == KeyEffect::CtrlBreak)
+        host::Pc.CtrlBreak();
+}
 
 #endif

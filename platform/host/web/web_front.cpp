@@ -40,11 +40,7 @@ class PageFront final : public host::Front {
 // from the start of that frame on, as the window takes its keys at each frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void PageKeyDown(uint16_t scan, uint8_t state, uint8_t character)
 {
-    KeyAction action = ActOnPcKey(scan, state, character);
-    if (action.Effect == KeyEffect::Keystroke)
-        host::Pc.Type(action.Keystroke);
-    else if (action.Effect == KeyEffect::CtrlBreak)
-        host::Pc.CtrlBreak();
+    PressOnPc(ActOnPcKey(scan, state, character));
 }
 
 // The page's colours: the default palette that mode 13h loads, widened as the DAC shows it.

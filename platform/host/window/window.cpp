@@ -114,16 +114,7 @@ void WindowFront::OnKeyDown(const SDL_KeyboardEvent &event)
     WindowKeyAction action = ActOnKeyDown(event.keysym, event.repeat != 0);
     if (action.ToggleFullscreen && Window != nullptr)
         ToggleFullscreen();
-    switch (action.Pc.Effect) {
-    case KeyEffect::Keystroke:
-        host::Pc.Type(action.Pc.Keystroke);
-        break;
-    case KeyEffect::CtrlBreak:
-        host::Pc.CtrlBreak();
-        break;
-    case KeyEffect::None:
-        break;
-    }
+    PressOnPc(action.Pc);
 }
 
 // Closing ends the run (false); anything that may have spoiled the picture has it drawn again.
