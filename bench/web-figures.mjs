@@ -92,26 +92,47 @@ async function starfieldCpu(browser) {
 }
 
 // What this Chromium takes for any page that changes every animation frame: the floor under
-// the page's figure, in the same viewport.
+// the page's figure, in the same viewport. Each draws into its canvas's 2D context c, on the
+// page's main thread or in a dedicated worker through an OffscreenCanvas.
+const OnePixel = 'c.fillStyle = n % 2 ? "#fff" : "#000"; c.fillRect(0, 0, 1, 1);';
 const References = [
-  ['an animation-frame loop that draws nothing', ''],
-  ['one pixel of a canvas changed at each animation frame',
-    'const c = document.querySelector("canvas").getContext("2d"); let n = 0;' +
-    'function draw() { c.fillStyle = n++ % 2 ? "#fff" : "#000"; c.fillRect(0, 0, 1, 1); }'],
+  ['an animation-frame loop that draws nothing', '', 'main'],
+  ['one pixel of a canvas changed at each animation frame', OnePixel, 'main'],
+  ['a worker\'s animation-frame loop that draws nothing', '', 'worker'],
+  ['one pixel of a worker\'s OffscreenCanvas changed at each animation frame', OnePixel, 'worker'],
 ];
 
+// The script of a reference page: draw at each animation frame of the thread it runs in, and
+// count them in window.referenceFrames (from a worker, once every 60).
+function referenceScript(drawing, where) {
+  const count = where === 'main' ? 'window.referenceFrames = n;' :
+    'if (n % 60 === 0) postMessage(n);';
+  const loop = `let n = 0; function loop() { ${drawing} n++; ${count} ` +
+    'requestAnimationFrame(loop); } requestAnimationFrame(loop);';
+  const canvas = 'document.querySelector("canvas")';
+  if (where === 'main')
+    return `const c = ${canvas}.getContext("2d"); ${loop}`;
+  const worker = `onmessage = e => { const c = e.data.getContext("2d"); ${loop} };`;
+  return `const w = new Worker(URL.createObjectURL(new Blob([${JSON.stringify(worker)}]))); ` +
+    `const o = ${canvas}.transferControlToOffscreen(); w.postMessage(o, [o]); ` +
+    'w.onmessage = e => { window.referenceFrames = e.data; };';
+}
+
 async function referenceCpu(browser) {
-  for (const [what, script] of References) {
+  for (const [what, drawing, where] of References) {
     const context = await browser.newContext({ viewport: Viewport });
     const page = await context.newPage();
     await page.setContent('<body style="margin:0;background:#000"><canvas width="320" ' +
       'height="200" style="width:100vw;height:100vh;image-rendering:pixelated"></canvas><script>' +
-      (script || 'function draw() {}') +
-      'function loop() { draw(); requestAnimationFrame(loop); } requestAnimationFrame(loop);' +
-      '</script>');
+      referenceScript(drawing, where) + '</script>');
     await page.waitForTimeout(1000);
+    const frames = () => page.evaluate(() => window.referenceFrames || 0);
+    const frame0 = await frames();
     const { shares } = await cpuShares(browser, page);
+    const frame1 = await frames();
     await context.close();
+    if (frame1 <= frame0)
+      throw new Error(`the reference page "${what}" ran no animation frame`);
     console.log(`  reference, ${what}: renderer ${shares.renderer.toFixed(1)}%, ` +
       `GPU ${(shares.GPU || 0).toFixed(1)}%`);
   }
