@@ -4,7 +4,7 @@ set -e
 # libclang-rt-14-dev: clang's libFuzzer and sanitizer runtimes, which clang only recommends.
 packages="build-essential binutils cmake g++ clang pkg-config libsdl2-dev libx11-dev libpng-dev
   libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox
-  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev ffmpeg zlib1g-dev
+  libavcodec-dev libavformat-dev libavutil-dev libgif-dev ffmpeg zlib1g-dev
   emscripten chromium"
 missing=""
 for p in $packages; do
