@@ -116,7 +116,7 @@ class Pictures {
   public:
     explicit Pictures(const Stream &s) : s_(s), random_(s.Width * 7919 + s.Height)
     {
-        uint32_t across = s.Width / s.BlockWidth, down = s.Height / s.BlockHeight;
+        uint32_t across = Across(), down = (s.Height + s.BlockHeight - 1) / s.BlockHeight;
         blocks_.resize(size_t(across) * down);
         // The left half mostly the background, as in a starfield; the right half all of it.
         for (size_t i = 0; i < blocks_.size(); i++)
@@ -125,7 +125,7 @@ class Pictures {
     Planes Next()
     {
         // A few blocks take another of the colours, as stars and letters do.
-        uint32_t across = s_.Width / s_.BlockWidth;
+        uint32_t across = Across();
         for (int n = 0; n < 6; n++) {
             size_t i = random_() % blocks_.size();
             if (i % across < across / 2)
@@ -149,6 +149,8 @@ class Pictures {
     }
 
   private:
+    uint32_t Across() const { return (s_.Width + s_.BlockWidth - 1) / s_.BlockWidth; }
+
     Stream s_;
     std::mt19937 random_;
     std::vector<uint8_t> blocks_;
