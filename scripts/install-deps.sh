@@ -2,9 +2,10 @@
 # Install with apt-get whatever of the build's Debian 12 packages is missing.
 set -e
 # libclang-rt-14-dev: clang's libFuzzer and sanitizer runtimes, which clang only recommends.
+# ffmpeg: the recording tests decode and probe the MP4s with it, apart from our own writer.
 packages="build-essential binutils cmake g++ clang pkg-config libsdl2-dev libx11-dev libpng-dev
   libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool dosbox
-  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev ffmpeg zlib1g-dev
+  libgif-dev ffmpeg zlib1g-dev
   emscripten chromium"
 missing=""
 for p in $packages; do

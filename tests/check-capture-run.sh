@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs intro-capture with OPTIONS and --out a fresh folder. Fails unless it exits 0, prints
-# exactly "exit code: CODE" and "last frame: LAST", and writes exactly FILES (space-separated).
+# Runs intro-capture with OPTIONS and --out a fresh folder, "frames" in its working folder (so
+# that a recording named frames/NAME lands there too). Fails unless it exits 0, prints exactly
+# "exit code: CODE" and "last frame: LAST", and writes exactly FILES (space-separated).
 # Usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS...
 usage="usage: check-capture-run.sh INTRO_CAPTURE CODE LAST FILES OPTIONS..."
 [ $# -ge 4 ] || { echo "$usage" >&2; exit 2; }
@@ -9,6 +10,7 @@ shift 4
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/frames"
+cd "$work" || exit 2
 
 "$capture" --out "$work/frames" "$@" >"$work/printed"
 status=$?

@@ -1,209 +1,160 @@
 #include "mp4_recorder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
-
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <numeric>
+#include <vector>
 
 #include "atomic_file.h"
 #include "frame_time.h"
+#include "h264/encoder.h"
+#include "mp4_file.h"
 #include "video_painter.h"
 
 namespace capture {
 
 namespace {
 
-// x264's settings: its fastest preset, at a constant quantizer fine enough that every pixel
-// decodes nearest its own palette colour (greys 81 and 85 apart leave 3.5 units either way;
-// quantizer 8 already lets a few stray). No B-frames, so every frame's presentation time is its
-// decoding time and no edit list shifts the stream; a key frame every 4 s for seeking.
-const char *const X264Preset = "ultrafast";
-const char *const X264Params = "qp=6:bframes=0:keyint=280";
+// The encoder's first quantiser and its tolerance. A macroblock is kept when every decoded
+// sample is within 1 of the painted one, luma and chroma; one that is not goes again finer,
+// and at last raw. That keeps each pixel nearest its own palette colour (greys 81 and 85
+// apart leave 3.5 units either way). A key frame every 4 s for seeking.
+constexpr int Quantiser = 6;
+constexpr uint32_t KeyInterval = 280;
 
-std::string AvMessage(int status)
+// The sample aspect that shows width x height at 4:3: (4 / 3) / (width / height).
+void FourByThree(uint32_t width, uint32_t height, uint32_t &sarWidth, uint32_t &sarHeight)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE];
-    av_strerror(status, text, sizeof text);
-    return text;
+    uint32_t num = 4 * height, den = 3 * width, common = std::gcd(num, den);
+    sarWidth = num / common;
+    sarHeight = den / common;
 }
 
+h264::Settings EncoderSettings(uint32_t width, uint32_t height)
+{
+    h264::Settings settings;
+    settings.Width = width;
+    settings.Height = height;
+    FourByThree(width, height, settings.SarWidth, settings.SarHeight);
+    settings.TimeScale = uint32_t(TicksPerSecond);
+    settings.FrameTicks = uint32_t(FrameTicks);
+    settings.Qp = Quantiser;
+    settings.KeyInterval = KeyInterval;
+    return settings;
+}
+
+// The samples go to a scratch file beside the MP4 as they come; at the end the MP4 is written
+// whole, its index first, then the samples copied after it.
 class Mp4Recorder final : public Recorder {
   public:
     Mp4Recorder(uint32_t width, uint32_t height)
-        : width_(width), height_(height), painter_(width, height)
+        : width_(width), height_(height), painter_(width, height),
+          encoder_(EncoderSettings(width, height))
     {
+        for (int p = 0; p < 3; p++) {
+            uint32_t w = p == 0 ? width : width / 2, h = p == 0 ? height : height / 2;
+            planes_[p].assign(size_t(w) * h, 0);
+            strides_[p] = int(w);
+        }
     }
-    ~Mp4Recorder() override;
+    ~Mp4Recorder() override
+    {
+        if (samples_ != nullptr)
+            std::fclose(samples_);
+    }
 
     bool Open(const std::string &path);
     bool Frame(uint32_t number, const uint8_t *picture) override;
     bool Finish(uint32_t last) override;
 
   private:
-    bool OpenEncoder();
-    bool OpenFile();
-    bool Send(const AVFrame *frame);
-    bool Failed(const std::string &why);
+    bool Failed(const char *why);
+    bool CopySamples(std::FILE *to);
 
     uint32_t width_, height_;
     VideoPainter painter_;
-    AtomicFile atomic_;
-    const AVCodec *codec_ = nullptr;
-    AVCodecContext *encoder_ = nullptr;
-    AVFormatContext *format_ = nullptr;
-    AVStream *stream_ = nullptr;
-    AVFrame *frame_ = nullptr;
-    AVPacket *packet_ = nullptr;
-    bool headerWritten_ = false;
+    h264::Encoder encoder_;
+    std::vector<uint8_t> planes_[3];
+    int strides_[3];
+    std::vector<uint8_t> changed_; // the macroblocks this picture changes
+    AtomicFile file_, scratch_;
+    std::FILE *samples_ = nullptr;
+    Mp4Track track_;
 };
 
-Mp4Recorder::~Mp4Recorder()
-{
-    if (format_ != nullptr && format_->pb != nullptr)
-        avio_closep(&format_->pb);
-    avformat_free_context(format_);
-    avcodec_free_context(&encoder_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-}
-
-bool Mp4Recorder::Failed(const std::string &why)
+bool Mp4Recorder::Failed(const char *why)
 {
     if (error_.empty())
-        error_ = atomic_.FinalPath() + ": " + why;
+        error_ = file_.FinalPath() + ": " + why;
     return false;
-}
-
-// The sample aspect that shows width x height at 4:3: (4 / 3) / (width / height).
-AVRational FourByThree(uint32_t width, uint32_t height)
-{
-    int num = int(4 * height), den = int(3 * width);
-    int common = std::gcd(num, den);
-    return {num / common, den / common};
-}
-
-// The picture's size, rate, aspect and colours, as the encoder and the file both carry them.
-void Describe(AVCodecContext *encoder, uint32_t width, uint32_t height)
-{
-    encoder->width = int(width);
-    encoder->height = int(height);
-    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder->time_base = {1, int(TicksPerSecond)};
-    encoder->framerate = {int(TicksPerSecond), int(FrameTicks)};
-    encoder->sample_aspect_ratio = FourByThree(width, height);
-    encoder->color_range = AVCOL_RANGE_MPEG;
-    encoder->colorspace = AVCOL_SPC_SMPTE170M;
-    encoder->color_primaries = AVCOL_PRI_SMPTE170M;
-    encoder->color_trc = AVCOL_TRC_SMPTE170M;
-}
-
-bool Mp4Recorder::OpenEncoder()
-{
-    codec_ = avcodec_find_encoder_by_name("libx264");
-    if (codec_ == nullptr)
-        return Failed("no H.264 encoder: this FFmpeg's libavcodec has no libx264");
-    encoder_ = avcodec_alloc_context3(codec_);
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
-    if (encoder_ == nullptr || frame_ == nullptr || packet_ == nullptr)
-        return Failed("out of memory");
-    Describe(encoder_, width_, height_);
-    if (format_->oformat->flags & AVFMT_GLOBALHEADER)
-        encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "preset", X264Preset, 0);
-    av_dict_set(&options, "x264-params", X264Params, 0);
-    int status = avcodec_open2(encoder_, codec_, &options);
-    av_dict_free(&options);
-    if (status < 0)
-        return Failed("cannot start the H.264 encoder: " + AvMessage(status));
-    frame_->format = encoder_->pix_fmt;
-    frame_->width = encoder_->width;
-    frame_->height = encoder_->height;
-    status = av_frame_get_buffer(frame_, 0);
-    return status >= 0 || Failed(AvMessage(status));
-}
-
-bool Mp4Recorder::OpenFile()
-{
-    stream_ = avformat_new_stream(format_, nullptr);
-    if (stream_ == nullptr)
-        return Failed("out of memory");
-    int status = avcodec_parameters_from_context(stream_->codecpar, encoder_);
-    if (status < 0)
-        return Failed(AvMessage(status));
-    stream_->time_base = encoder_->time_base;
-    stream_->avg_frame_rate = encoder_->framerate;
-    stream_->sample_aspect_ratio = encoder_->sample_aspect_ratio;
-    status = avio_open(&format_->pb, atomic_.TempPath().c_str(), AVIO_FLAG_WRITE);
-    if (status < 0)
-        return Failed(AvMessage(status));
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0); // the index first, for the web
-    status = avformat_write_header(format_, &options);
-    av_dict_free(&options);
-    headerWritten_ = status >= 0;
-    return headerWritten_ || Failed(AvMessage(status));
 }
 
 bool Mp4Recorder::Open(const std::string &path)
 {
-    if (!atomic_.Create(path, error_))
+    std::string scratchError;
+    if (!file_.Create(path, error_))
         return false;
-    av_log_set_level(AV_LOG_QUIET); // every failure is told in one line of our own
-    // The writer opens the file again by this name to move the index to the front.
-    const char *name = atomic_.TempPath().c_str();
-    int status = avformat_alloc_output_context2(&format_, nullptr, "mp4", name);
-    if (status < 0)
-        return Failed("no MP4 writer: " + AvMessage(status));
-    return OpenEncoder() && OpenFile();
-}
-
-// Hands frame (or, with null, the end) to the encoder and writes what comes out.
-bool Mp4Recorder::Send(const AVFrame *frame)
-{
-    int status = avcodec_send_frame(encoder_, frame);
-    while (status >= 0) {
-        status = avcodec_receive_packet(encoder_, packet_);
-        if (status < 0)
-            break;
-        packet_->duration = int64_t(FrameTicks);
-        av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
-        packet_->stream_index = stream_->index;
-        status = av_interleaved_write_frame(format_, packet_);
-    }
-    if (status == AVERROR(EAGAIN) || status == AVERROR_EOF)
-        return true;
-    return Failed(AvMessage(status));
+    if (!scratch_.Create(path, scratchError))
+        return Failed(std::strerror(errno));
+    samples_ = std::fopen(scratch_.TempPath().c_str(), "w+b");
+    if (samples_ == nullptr)
+        return Failed(std::strerror(errno));
+    track_.Width = width_;
+    track_.Height = height_;
+    FourByThree(width_, height_, track_.SarWidth, track_.SarHeight);
+    track_.TimeScale = uint32_t(TicksPerSecond);
+    track_.SampleTicks = uint32_t(FrameTicks);
+    track_.AvcConfiguration = encoder_.DecoderConfiguration();
+    return true;
 }
 
 bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
 {
-    int status = av_frame_make_writable(frame_);
-    if (status < 0)
-        return Failed(AvMessage(status));
-    YuvPlanes planes{{frame_->data[0], frame_->data[1], frame_->data[2]},
-                     {frame_->linesize[0], frame_->linesize[1], frame_->linesize[2]}};
+    (void)number; // frames come one after another from 0, each 1796 ticks after the last
+    YuvPlanes planes{{planes_[0].data(), planes_[1].data(), planes_[2].data()},
+                     {strides_[0], strides_[1], strides_[2]}};
+    painter_.ChangedBlocks(picture, changed_);
     painter_.Paint(picture, planes);
-    frame_->pts = int64_t(number) * int64_t(FrameTicks);
-    return Send(frame_);
+    h264::Picture coded{{planes_[0].data(), planes_[1].data(), planes_[2].data()},
+                        {strides_[0], strides_[1], strides_[2]}};
+    bool key = false;
+    const std::vector<uint8_t> &unit = encoder_.Encode(coded, key, changed_.data());
+    if (std::fwrite(unit.data(), 1, unit.size(), samples_) != unit.size())
+        return Failed(std::strerror(errno));
+    track_.SampleSizes.push_back(uint32_t(unit.size()));
+    if (key)
+        track_.KeySamples.push_back(uint32_t(track_.SampleSizes.size()));
+    return true;
+}
+
+bool Mp4Recorder::CopySamples(std::FILE *to)
+{
+    if (std::fflush(samples_) != 0 || std::fseek(samples_, 0, SEEK_SET) != 0)
+        return Failed(std::strerror(errno));
+    std::vector<uint8_t> buffer(1 << 20);
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), samples_)) > 0;)
+        if (std::fwrite(buffer.data(), 1, n, to) != n)
+            return Failed(std::strerror(errno));
+    return std::ferror(samples_) == 0 || Failed(std::strerror(errno));
 }
 
 bool Mp4Recorder::Finish(uint32_t last)
 {
-    (void)last; // every frame up to last has gone to the encoder
-    if (!Send(nullptr))
-        return false;
-    int status = av_write_trailer(format_);
-    if (status < 0)
-        return Failed(AvMessage(status));
-    status = avio_closep(&format_->pb);
-    if (status < 0)
-        return Failed(AvMessage(status));
-    return atomic_.Commit(error_);
+    (void)last; // every frame up to last is in the file
+    std::FILE *out = std::fopen(file_.TempPath().c_str(), "wb");
+    if (out == nullptr)
+        return Failed(std::strerror(errno));
+    std::vector<uint8_t> head = Mp4Head(track_);
+    bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size() ||
+                   Failed(std::strerror(errno));
+    written = written && CopySamples(out);
+    if (std::fclose(out) != 0 && written)
+        written = Failed(std::strerror(errno));
+    std::fclose(samples_);
+    samples_ = nullptr;
+    scratch_.Abandon();
+    return written && file_.Commit(error_);
 }
 
 } // namespace

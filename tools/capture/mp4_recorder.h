@@ -11,11 +11,11 @@
 
 namespace capture {
 
-// An MP4 at path holding one H.264 stream (libx264, yuv420p, BT.601 limited range) of
-// width x height, whole multiples of 320 x 200, each VGA pixel a block (nearest neighbour),
-// with the sample aspect that makes the picture 4:3. Its time base is 1/125875 s and every
-// frame lasts 1796 ticks, so the stream runs exactly at the VGA's rate. Null with error when
-// the file cannot be made or no H.264 encoder is at hand.
+// An MP4 at path holding one H.264 stream (Constrained Baseline, yuv420p, BT.601 limited
+// range) of width x height, whole multiples of 320 x 200, each VGA pixel a block (nearest
+// neighbour), with the sample aspect that makes the picture 4:3. Its time base is 1/125875 s
+// and every frame lasts 1796 ticks, so the stream runs exactly at the VGA's rate; every decoded
+// sample lies within 1 of the painted one. Null with error when the file cannot be made.
 std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
                                    std::string &error);
 

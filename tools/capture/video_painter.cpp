@@ -1,5 +1,6 @@
 #include "video_painter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "changed_rect.h"
@@ -21,9 +22,11 @@ bool VideoPainter::RowChanged(const uint8_t *picture, uint32_t vgaRow) const
     return std::memcmp(picture + at, painted_.data() + at, ScreenWidth) != 0;
 }
 
-// Chroma row `row` and the two luma rows it covers. Neighbouring blocks mostly show the same
-// colours (a VGA pixel is wider than a block), so a block repeats the last one's look-up.
-void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, const YuvPlanes &planes)
+// Chroma row `row`, columns first..end - 1, and the two luma rows it covers. Neighbouring
+// blocks mostly show the same colours (a VGA pixel is wider than a block), so a block repeats
+// the last one's look-up.
+void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, uint32_t first,
+                                  uint32_t end, const YuvPlanes &planes)
 {
     uint32_t scale = height_ / ScreenHeight;
     const uint8_t *top = picture + (2 * row / scale) * ScreenWidth;
@@ -34,7 +37,7 @@ void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, const Yu
     uint8_t *cr = planes.Plane[2] + size_t(row) * planes.Stride[2];
     uint32_t last = ~0u;
     const YuvBlock *block = nullptr;
-    for (uint32_t i = 0; i < width_ / 2; i++) {
+    for (uint32_t i = first; i < end; i++) {
         uint32_t left = column_[2 * i], right = column_[2 * i + 1];
         uint32_t key = top[left] | top[right] << 8 | bottom[left] << 16 | uint32_t(bottom[right]) << 24;
         if (key != last || block == nullptr)
@@ -48,30 +51,88 @@ void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, const Yu
     }
 }
 
-// A chroma row that covers the same two VGA rows as the one above it is a copy of it.
-static void CopyChromaRow(uint32_t row, uint32_t width, const YuvPlanes &planes)
+// A chroma row that covers the same two VGA rows as the one above it is a copy of it, here
+// in columns first..end - 1.
+static void CopyChromaRow(uint32_t row, uint32_t first, uint32_t end, const YuvPlanes &planes)
 {
     uint8_t *luma = planes.Plane[0] + size_t(2 * row) * planes.Stride[0];
-    std::memcpy(luma, luma - 2 * planes.Stride[0], width);
-    std::memcpy(luma + planes.Stride[0], luma - planes.Stride[0], width);
+    std::memcpy(luma + 2 * first, luma - 2 * planes.Stride[0] + 2 * first, 2 * (end - first));
+    std::memcpy(luma + planes.Stride[0] + 2 * first, luma - planes.Stride[0] + 2 * first,
+                2 * (end - first));
     for (int p = 1; p < 3; p++) {
         uint8_t *chroma = planes.Plane[p] + size_t(row) * planes.Stride[p];
-        std::memcpy(chroma, chroma - planes.Stride[p], width / 2);
+        std::memcpy(chroma + first, chroma - planes.Stride[p] + first, end - first);
+    }
+}
+
+// Which runs of Chunk VGA columns differ between two rows of pictures, as bits.
+uint64_t VideoPainter::ChangedChunks(const uint8_t *picture, uint32_t vgaRow) const
+{
+    if (painted_.empty())
+        return ~uint64_t(0);
+    size_t at = size_t(vgaRow) * ScreenWidth;
+    uint64_t chunks = 0;
+    for (uint32_t c = 0; c < ScreenWidth / Chunk; c++)
+        if (std::memcmp(picture + at + c * Chunk, painted_.data() + at + c * Chunk, Chunk) != 0)
+            chunks |= uint64_t(1) << c;
+    return chunks;
+}
+
+void VideoPainter::ChangedBlocks(const uint8_t *picture, std::vector<uint8_t> &changed) const
+{
+    uint32_t across = (width_ + 15) / 16, down = (height_ + 15) / 16;
+    changed.assign(size_t(across) * down, painted_.empty() ? 1 : 0);
+    if (painted_.empty())
+        return;
+    uint32_t scaleX = width_ / ScreenWidth, scaleY = height_ / ScreenHeight;
+    bool rowChanged[ScreenHeight];
+    for (uint32_t row = 0; row < ScreenHeight; row++)
+        rowChanged[row] = RowChanged(picture, row);
+    for (uint32_t by = 0; by < down; by++) {
+        uint32_t top = 16 * by / scaleY;
+        uint32_t bottom = std::min<uint32_t>(ScreenHeight - 1, (16 * by + 15) / scaleY);
+        bool any = false;
+        for (uint32_t row = top; row <= bottom; row++)
+            any = any || rowChanged[row];
+        if (!any)
+            continue;
+        for (uint32_t bx = 0; bx < across; bx++) {
+            uint32_t left = 16 * bx / scaleX;
+            uint32_t right = std::min<uint32_t>(ScreenWidth - 1, (16 * bx + 15) / scaleX);
+            for (uint32_t row = top; row <= bottom && !changed[by * across + bx]; row++) {
+                size_t at = size_t(row) * ScreenWidth + left;
+                changed[by * across + bx] =
+                    rowChanged[row] &&
+                    std::memcmp(picture + at, painted_.data() + at, right - left + 1) != 0;
+            }
+        }
     }
 }
 
 void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes)
 {
     uint32_t scale = height_ / ScreenHeight;
+    uint32_t chunkWidth = Chunk * (width_ / ScreenWidth) / 2; // in chroma columns
+    uint64_t changed[ScreenHeight];
+    for (uint32_t row = 0; row < ScreenHeight; row++)
+        changed[row] = ChangedChunks(picture, row);
     for (uint32_t row = 0; row < height_ / 2; row++) {
         uint32_t top = 2 * row / scale, bottom = (2 * row + 1) / scale;
-        if (!RowChanged(picture, top) && !RowChanged(picture, bottom))
-            continue;
+        uint64_t chunks = changed[top] | changed[bottom];
         bool sameAsAbove = row > 0 && (2 * row - 2) / scale == top && (2 * row - 1) / scale == bottom;
-        if (sameAsAbove)
-            CopyChromaRow(row, width_, planes);
-        else
-            PaintChromaRow(picture, row, planes);
+        while (chunks != 0) {
+            // A run of neighbouring changed chunks goes in one piece.
+            uint32_t first = uint32_t(__builtin_ctzll(chunks));
+            uint32_t end = first;
+            while (end < 64 && (chunks >> end & 1))
+                end++;
+            chunks &= end < 64 ? ~((uint64_t(1) << end) - 1) : 0;
+            uint32_t from = first * chunkWidth, to = std::min(end * chunkWidth, width_ / 2);
+            if (sameAsAbove)
+                CopyChromaRow(row, from, to, planes);
+            else
+                PaintChromaRow(picture, row, from, to, planes);
+        }
     }
     painted_.assign(picture, picture + ScreenWidth * ScreenHeight);
 }

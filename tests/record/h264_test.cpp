@@ -1,0 +1,292 @@
+// The recordings' H.264 encoder: its bit strings worked out by hand, and its streams decoded by
+// Debian's ffmpeg, which must show exactly the pictures the encoder says a decoder shows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "h264/bit_writer.h"
+#include "h264/encoder.h"
+#include "h264/residual.h"
+#include "subprocess.h"
+
+namespace {
+
+std::string BitsOf(h264::BitWriter &writer)
+{
+    writer.Trailing();
+    std::string bits;
+    for (uint8_t byte : writer.Bytes())
+        for (int b = 7; b >= 0; b--)
+            bits += char('0' + (byte >> b & 1));
+    // Drop the trailing one and its zeros again.
+    return bits.substr(0, bits.find_last_of('1'));
+}
+
+TEST(H264Bits, ExpGolombCodesAreTheStandardsOwn)
+{
+    struct Case {
+        int Value;
+        bool Signed;
+        const char *Bits;
+    };
+    const Case cases[] = {
+        {0, false, "1"},     {1, false, "010"},    {2, false, "011"}, {4, false, "00101"},
+        {7, false, "0001000"}, {0, true, "1"},     {1, true, "010"},  {-1, true, "011"},
+        {-2, true, "00101"}, {3, true, "00110"},
+    };
+    for (const Case &c : cases) {
+        h264::BitWriter w;
+        if (c.Signed)
+            w.Signed(c.Value);
+        else
+            w.Unsigned(uint32_t(c.Value));
+        EXPECT_EQ(BitsOf(w), c.Bits) << c.Value << (c.Signed ? " se" : " ue");
+    }
+}
+
+TEST(H264Bits, ThreeBytesThatLookLikeAStartCodeGetAnEscape)
+{
+    using Bytes = std::vector<uint8_t>;
+    EXPECT_EQ(h264::Escaped({0, 0, 1}), (Bytes{0, 0, 3, 1}));
+    EXPECT_EQ(h264::Escaped({0, 0, 0, 0}), (Bytes{0, 0, 3, 0, 0}));
+    EXPECT_EQ(h264::Escaped({0, 0, 4, 0, 0, 3}), (Bytes{0, 0, 4, 0, 0, 3, 3}));
+    EXPECT_EQ(h264::Escaped({1, 0, 2, 0, 0}), (Bytes{1, 0, 2, 0, 0}));
+}
+
+// The textbook block: levels 0 3 0 1 -1 -1 0 1 in zig-zag order, nC 0, coded as worked out
+// step by step in Richardson's "H.264 and MPEG-4 Video Compression", 6.4.13.2 (example 1).
+TEST(H264Bits, ACavlcBlockIsCodedAsWorkedOutByHand)
+{
+    int16_t levels[16] = {0, 3, 0, 1, -1, -1, 0, 1};
+    h264::BitWriter w;
+    EXPECT_EQ(h264::WriteBlock(w, levels, 16, 0), 5);
+    // coeff_token 0000100, signs 011, +1: 1, +3: 0010, total_zeros 3: 111, runs 10 1 1 01
+    EXPECT_EQ(BitsOf(w), "000010001110010111101101");
+}
+
+TEST(H264Bits, AChromaDcBlockUsesItsOwnTables)
+{
+    int16_t levels[4] = {2, 0, -1, 0};
+    h264::BitWriter w;
+    EXPECT_EQ(h264::WriteBlock(w, levels, 4, -1), 2);
+    // coeff_token (2, 1 trailing one) 000110, sign 1, +2 as the first level after fewer than
+    // three trailing ones: levelCode 0, "1"; total_zeros 1 of 2: 01; run 1 with 1 left: 0
+    EXPECT_EQ(BitsOf(w), "000110" "1" "1" "01" "0");
+}
+
+TEST(H264Residual, AFlatResidualIsOneDcLevelAndComesBackExactly)
+{
+    int16_t residual[16], back[16], levels[16];
+    for (int16_t &r : residual)
+        r = 20;
+    int32_t coefficients[16];
+    h264::ForwardTransform(residual, coefficients);
+    EXPECT_EQ(coefficients[0], 320); // 16 x 20
+    for (int i = 1; i < 16; i++)
+        EXPECT_EQ(coefficients[i], 0) << i;
+    EXPECT_EQ(h264::Quantise(coefficients, 6, false, levels), 1);
+    EXPECT_EQ(levels[0], 64); // 320 x 13107 / 2^16, rounded
+    h264::Reconstruct(levels, 6, nullptr, back);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(back[i], 20) << i;
+}
+
+// Pictures as the recorder paints them: flat blocks of few colours, some of which change from
+// frame to frame; or, to reach the raw fallback, noise.
+struct Stream {
+    uint32_t Width, Height, BlockWidth, BlockHeight;
+    int Frames;
+    bool Noise;
+};
+
+void PrintTo(const Stream &s, std::ostream *out)
+{
+    *out << s.Width << "x" << s.Height << (s.Noise ? " noise" : "");
+}
+
+struct Planes {
+    std::vector<uint8_t> Plane[3];
+};
+
+class Pictures {
+  public:
+    explicit Pictures(const Stream &s) : s_(s), random_(s.Width * 7919 + s.Height)
+    {
+        uint32_t across = Across(), down = (s.Height + s.BlockHeight - 1) / s.BlockHeight;
+        blocks_.resize(size_t(across) * down);
+        // The left half mostly the background, as in a starfield; the right half all of it.
+        for (size_t i = 0; i < blocks_.size(); i++)
+            blocks_[i] = i % across < across / 2 && random_() % 8 == 0 ? uint8_t(1 + random_() % 3) : 0;
+    }
+    Planes Next()
+    {
+        // A few blocks take another of the colours, as stars and letters do.
+        uint32_t across = Across();
+        for (int n = 0; n < 6; n++) {
+            size_t i = random_() % blocks_.size();
+            if (i % across < across / 2)
+                blocks_[i] = uint8_t(random_() % 4);
+        }
+        static const uint8_t Colours[4][3] = {{16, 128, 128}, {235, 128, 128},
+                                              {41, 240, 110}, {150, 44, 21}};
+        Planes p;
+        for (int c = 0; c < 3; c++) {
+            uint32_t w = c == 0 ? s_.Width : s_.Width / 2, h = c == 0 ? s_.Height : s_.Height / 2;
+            p.Plane[c].resize(size_t(w) * h);
+            for (uint32_t y = 0; y < h; y++)
+                for (uint32_t x = 0; x < w; x++) {
+                    uint32_t fx = c == 0 ? x : 2 * x, fy = c == 0 ? y : 2 * y;
+                    uint8_t block = blocks_[(fy / s_.BlockHeight) * across + fx / s_.BlockWidth];
+                    p.Plane[c][y * w + x] =
+                        s_.Noise ? uint8_t(random_()) : Colours[block][c];
+                }
+        }
+        return p;
+    }
+
+  private:
+    uint32_t Across() const { return (s_.Width + s_.BlockWidth - 1) / s_.BlockWidth; }
+
+    Stream s_;
+    std::mt19937 random_;
+    std::vector<uint8_t> blocks_;
+};
+
+// The stream in the byte-stream form a raw .h264 file holds, its parameter sets taken from
+// the decoder configuration record.
+void AppendWithStartCode(std::vector<uint8_t> &out, const uint8_t *nal, size_t size)
+{
+    out.insert(out.end(), {0, 0, 0, 1});
+    out.insert(out.end(), nal, nal + size);
+}
+
+std::vector<uint8_t> ParameterSets(const std::vector<uint8_t> &record)
+{
+    std::vector<uint8_t> out;
+    EXPECT_EQ(record.at(0), 1);      // configurationVersion
+    EXPECT_EQ(record.at(4), 0xff);   // four-byte lengths
+    EXPECT_EQ(record.at(5), 0xe1);   // one SPS
+    size_t at = 6, size = size_t(record.at(at)) << 8 | record.at(at + 1);
+    EXPECT_EQ(record.at(at + 2) & 0x1f, 7);
+    AppendWithStartCode(out, &record[at + 2], size);
+    at += 2 + size;
+    EXPECT_EQ(record.at(at), 1); // one PPS
+    size = size_t(record.at(at + 1)) << 8 | record.at(at + 2);
+    EXPECT_EQ(record.at(at + 3) & 0x1f, 8);
+    AppendWithStartCode(out, &record[at + 3], size);
+    EXPECT_EQ(at + 3 + size, record.size());
+    return out;
+}
+
+void AppendUnit(std::vector<uint8_t> &out, const std::vector<uint8_t> &unit)
+{
+    for (size_t at = 0; at + 4 <= unit.size();) {
+        size_t size = size_t(unit[at]) << 24 | size_t(unit[at + 1]) << 16 |
+                      size_t(unit[at + 2]) << 8 | unit[at + 3];
+        ASSERT_LE(at + 4 + size, unit.size());
+        AppendWithStartCode(out, &unit[at + 4], size);
+        at += 4 + size;
+    }
+}
+
+class EncoderTest : public testing::TestWithParam<Stream> {};
+
+TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKeptAndThatIsNearThePictures)
+{
+    const Stream &s = GetParam();
+    h264::Settings settings;
+    settings.Width = s.Width;
+    settings.Height = s.Height;
+    settings.TimeScale = 125875;
+    settings.FrameTicks = 1796;
+    settings.Qp = 6;
+    settings.KeyInterval = 4; // key frames between others, too
+    h264::Encoder encoder(settings);
+    std::vector<uint8_t> stream = ParameterSets(encoder.DecoderConfiguration());
+    std::vector<Planes> kept, painted;
+    Pictures pictures(s);
+    int keys = 0;
+    for (int f = 0; f < s.Frames; f++) {
+        painted.push_back(pictures.Next());
+        const Planes &p = painted.back();
+        h264::Picture picture{{p.Plane[0].data(), p.Plane[1].data(), p.Plane[2].data()},
+                              {int(s.Width), int(s.Width / 2), int(s.Width / 2)}};
+        bool key = false;
+        AppendUnit(stream, encoder.Encode(picture, key));
+        EXPECT_EQ(key, f % 4 == 0) << f;
+        keys += key;
+        Planes decoded;
+        for (int c = 0; c < 3; c++) {
+            uint32_t w = c == 0 ? s.Width : s.Width / 2, h = c == 0 ? s.Height : s.Height / 2;
+            for (uint32_t y = 0; y < h; y++) {
+                const uint8_t *row = encoder.Decoded(c) + size_t(y) * encoder.DecodedStride(c);
+                decoded.Plane[c].insert(decoded.Plane[c].end(), row, row + w);
+            }
+        }
+        kept.push_back(decoded);
+    }
+    const h264::Encoder::Counts &counts = encoder.Coded();
+    if (s.Noise) {
+        EXPECT_GT(counts.Raw, 0u);
+    } else {
+        EXPECT_GT(counts.Skipped, 0u);
+        EXPECT_GT(counts.Residual, 0u);
+        EXPECT_GT(counts.Predicted, 0u);
+    }
+
+    TempDir folder;
+    std::string path = folder / "stream.h264";
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(stream.data(), 1, stream.size(), file), stream.size());
+    std::fclose(file);
+    std::string command = "ffmpeg -v error -nostdin -f h264 -i '" + path +
+                          "' -f rawvideo -pix_fmt yuv420p - 2>&1 >'" + path + ".yuv'";
+    std::FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string complaints;
+    char text[512];
+    while (std::fgets(text, sizeof text, pipe) != nullptr)
+        complaints += text;
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(complaints, "");
+    std::FILE *yuv = std::fopen((path + ".yuv").c_str(), "rb");
+    ASSERT_NE(yuv, nullptr);
+    size_t frameSize = size_t(s.Width) * s.Height * 3 / 2;
+    std::vector<uint8_t> frame(frameSize);
+    int frames = 0;
+    while (std::fread(frame.data(), 1, frameSize, yuv) == frameSize && frames < s.Frames) {
+        size_t at = 0;
+        for (int c = 0; c < 3; c++) {
+            const std::vector<uint8_t> &k = kept[size_t(frames)].Plane[c];
+            const std::vector<uint8_t> &want = painted[size_t(frames)].Plane[c];
+            long differ = 0, far = 0;
+            for (size_t i = 0; i < k.size(); i++) {
+                differ += frame[at + i] != k[i];
+                far += std::abs(int(k[i]) - int(want[i])) > 1;
+            }
+            EXPECT_EQ(differ, 0) << "frame " << frames << " plane " << c;
+            EXPECT_EQ(far, 0) << "frame " << frames << " plane " << c;
+            at += k.size();
+        }
+        frames++;
+    }
+    std::fclose(yuv);
+    EXPECT_EQ(frames, s.Frames);
+    EXPECT_EQ(keys, (s.Frames + 3) / 4);
+}
+
+const Stream Streams[] = {
+    {320, 200, 5, 6, 10, false},  // the recordings' shape, scaled down: 5 x 6 blocks
+    {320, 200, 1, 1, 10, false},  // one sample a block; 200 rows is 12.5 macroblocks
+    {48, 40, 3, 2, 9, false},     // cropped on both sides
+    {64, 48, 2, 2, 6, true},      // noise: nothing predicts, levels run large
+};
+
+INSTANTIATE_TEST_SUITE_P(Streams, EncoderTest, testing::ValuesIn(Streams));
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "bit_writer.h"
+
+namespace h264 {
+
+void BitWriter::Spill()
+{
+    while (fill_ >= 8) {
+        fill_ -= 8;
+        bytes_.push_back(uint8_t(pending_ >> fill_));
+    }
+    pending_ &= (uint64_t(1) << fill_) - 1;
+}
+
+void BitWriter::Unsigned(uint32_t value)
+{
+    uint64_t code = uint64_t(value) + 1;
+    int length = 0;
+    while ((code >> length) > 1)
+        length++;
+    // length zeros, then code in length + 1 bits
+    Put(0, length);
+    if (length >= 32) {
+        Put(uint32_t(code >> 32), length + 1 - 32);
+        Put(uint32_t(code), 32);
+    } else {
+        Put(uint32_t(code), length + 1);
+    }
+}
+
+void BitWriter::Signed(int32_t value)
+{
+    Unsigned(value > 0 ? uint32_t(2 * int64_t(value) - 1) : uint32_t(-2 * int64_t(value)));
+}
+
+void BitWriter::AlignWithZeros()
+{
+    if (fill_ % 8 != 0)
+        Put(0, 8 - fill_ % 8);
+}
+
+void BitWriter::Trailing()
+{
+    Bit(true);
+    AlignWithZeros();
+}
+
+const std::vector<uint8_t> &BitWriter::Bytes()
+{
+    Spill();
+    return bytes_;
+}
+
+void BitWriter::Clear()
+{
+    bytes_.clear();
+    pending_ = 0;
+    fill_ = 0;
+}
+
+std::vector<uint8_t> Escaped(const std::vector<uint8_t> &rbsp)
+{
+    std::vector<uint8_t> out;
+    out.reserve(rbsp.size() + rbsp.size() / 64 + 4);
+    int zeros = 0;
+    for (uint8_t byte : rbsp) {
+        if (zeros == 2 && byte <= 3) {
+            out.push_back(3);
+            zeros = 0;
+        }
+        out.push_back(byte);
+        zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    return out;
+}
+
+void AppendNal(std::vector<uint8_t> &out, int refIdc, int type, const std::vector<uint8_t> &rbsp)
+{
+    std::vector<uint8_t> payload = Escaped(rbsp);
+    uint32_t length = uint32_t(payload.size() + 1);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(length >> shift));
+    out.push_back(uint8_t(refIdc << 5 | type));
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+} // namespace h264
