@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,11 +102,13 @@ struct Stream {
     uint32_t Width, Height, BlockWidth, BlockHeight;
     int Frames;
     bool Noise;
+    int Steps = 0; // > 0: rows of blocks move left, 1 to 3 blocks a frame, and the encoder
+                   // looks that many blocks either way
 };
 
 void PrintTo(const Stream &s, std::ostream *out)
 {
-    *out << s.Width << "x" << s.Height << (s.Noise ? " noise" : "");
+    *out << s.Width << "x" << s.Height << (s.Noise ? " noise" : "") << (s.Steps ? " moving" : "");
 }
 
 struct Planes {
@@ -126,6 +129,11 @@ class Pictures {
     {
         // A few blocks take another of the colours, as stars and letters do.
         uint32_t across = Across();
+        if (s_.Steps > 0)
+            for (size_t row = 0; row < blocks_.size() / across; row++) {
+                uint8_t *first = &blocks_[row * across];
+                std::rotate(first, first + 1 + row % 3, first + across);
+            }
         for (int n = 0; n < 6; n++) {
             size_t i = random_() % blocks_.size();
             if (i % across < across / 2)
@@ -205,6 +213,8 @@ TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKeptAndThatIsNearThePictur
     settings.FrameTicks = 1796;
     settings.Qp = 6;
     settings.KeyInterval = 4; // key frames between others, too
+    settings.StepX = int(s.BlockWidth);
+    settings.Steps = s.Steps;
     h264::Encoder encoder(settings);
     std::vector<uint8_t> stream = ParameterSets(encoder.DecoderConfiguration());
     std::vector<Planes> kept, painted;
@@ -236,6 +246,9 @@ TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKeptAndThatIsNearThePictur
         EXPECT_GT(counts.Skipped, 0u);
         EXPECT_GT(counts.Residual, 0u);
         EXPECT_GT(counts.Predicted, 0u);
+    }
+    if (s.Steps > 0) {
+        EXPECT_GT(counts.Moved, 0u);
     }
 
     TempDir folder;
@@ -285,6 +298,8 @@ const Stream Streams[] = {
     {320, 200, 1, 1, 10, false},  // one sample a block; 200 rows is 12.5 macroblocks
     {48, 40, 3, 2, 9, false},     // cropped on both sides
     {64, 48, 2, 2, 6, true},      // noise: nothing predicts, levels run large
+    {320, 200, 5, 6, 10, false, 3}, // moving by odd samples: chroma between its samples
+    {96, 64, 4, 4, 10, false, 3},   // moving by even ones, past the picture's edges
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, EncoderTest, testing::ValuesIn(Streams));

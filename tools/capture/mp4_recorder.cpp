@@ -22,6 +22,9 @@ namespace {
 // apart leave 3.5 units either way). A key frame every 4 s for seeking.
 constexpr int Quantiser = 6;
 constexpr uint32_t KeyInterval = 280;
+// How far a changed macroblock looks across the last picture for what moved there, in VGA
+// pixels either way (the starfield's layers move 1 to 5 a frame).
+constexpr int MotionSteps = 5;
 
 // The sample aspect that shows width x height at 4:3: (4 / 3) / (width / height).
 void FourByThree(uint32_t width, uint32_t height, uint32_t &sarWidth, uint32_t &sarHeight)
@@ -41,6 +44,8 @@ h264::Settings EncoderSettings(uint32_t width, uint32_t height)
     settings.FrameTicks = uint32_t(FrameTicks);
     settings.Qp = Quantiser;
     settings.KeyInterval = KeyInterval;
+    settings.StepX = int(width / ScreenWidth); // a VGA pixel across
+    settings.Steps = MotionSteps;
     return settings;
 }
 

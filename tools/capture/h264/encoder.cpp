@@ -76,13 +76,14 @@ Encoder::Encoder(const Settings &settings)
     for (int p = 0; p < 3; p++) {
         int width = p == 0 ? 16 * mbWidth_ : 8 * mbWidth_;
         int height = p == 0 ? 16 * mbHeight_ : 8 * mbHeight_;
-        for (Plane *plane : {&current_[p], &decoded_[p]}) {
+        for (Plane *plane : {&current_[p], &decoded_[p], &reference_[p]}) {
             plane->Stride = width;
             plane->Samples.assign(size_t(width) * height, p == 0 ? 16 : 128);
         }
     }
     totals_.assign(size_t(24) * mbWidth_ * mbHeight_, 0);
     changed_.assign(size_t(mbWidth_) * mbHeight_, 0);
+    motion_.assign(size_t(mbWidth_) * mbHeight_, Motion{});
 }
 
 static uint64_t Load64(const uint8_t *at)
@@ -228,6 +229,7 @@ int Encoder::ChromaNc(int mbX, int mbY, int component, int bx, int by) const
 
 void Encoder::WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice)
 {
+    touched_.push_back(mbY * mbWidth_ + mbX);
     out.Unsigned(PredictedDcType + (intraSlice ? 0 : IntraInP));
     out.Unsigned(0); // intra_chroma_pred_mode: DC
     out.Signed(0);   // mb_qp_delta
@@ -243,6 +245,7 @@ void Encoder::WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice)
 
 void Encoder::WriteRaw(BitWriter &out, int mbX, int mbY, bool intraSlice)
 {
+    touched_.push_back(mbY * mbWidth_ + mbX);
     out.Unsigned(RawType + (intraSlice ? 0 : IntraInP));
     out.AlignWithZeros();
     for (int p = 0; p < 3; p++) {
@@ -257,12 +260,12 @@ void Encoder::WriteRaw(BitWriter &out, int mbX, int mbY, bool intraSlice)
     std::memset(Totals(mbX, mbY), 16, 24);
 }
 
-bool Encoder::TryResidual(int mbX, int mbY, int qp, Residual &r)
+bool Encoder::TryResidual(int mbX, int mbY, int qp, const Prediction &pred, Residual &r)
 {
     r.Qp = qp;
     r.Cbp = 0;
     bool fits = true;
-    // Luma: sixteen 4x4 blocks against the last picture's samples at the same place.
+    // Luma: sixteen 4x4 blocks against their prediction from the last picture.
     for (int by = 0; by < 4; by++)
         for (int bx = 0; bx < 4; bx++) {
             int x0 = 16 * mbX + 4 * bx, y0 = 16 * mbY + 4 * by;
@@ -270,13 +273,13 @@ bool Encoder::TryResidual(int mbX, int mbY, int qp, Residual &r)
             for (int y = 0; y < 4; y++)
                 for (int x = 0; x < 4; x++)
                     residual[y * 4 + x] = int16_t(*current_[0].At(x0 + x, y0 + y) -
-                                                  *decoded_[0].At(x0 + x, y0 + y));
+                                                  pred.P[0][(4 * by + y) * 16 + 4 * bx + x]);
             int16_t *coded = r.Luma[by * 4 + bx];
             if (AllZero(residual)) { // unchanged here: nothing to code, nothing to check
                 std::memset(coded, 0, 16 * sizeof coded[0]);
                 for (int y = 0; y < 4; y++)
                     std::memcpy(&r.Decoded[0][(4 * by + y) * 16 + 4 * bx],
-                                decoded_[0].At(x0, y0 + y), 4);
+                                &pred.P[0][(4 * by + y) * 16 + 4 * bx], 4);
                 continue;
             }
             int32_t coefficients[16];
@@ -293,7 +296,7 @@ bool Encoder::TryResidual(int mbX, int mbY, int qp, Residual &r)
                 Reconstruct(levels, qp, nullptr, back);
             for (int y = 0; y < 4; y++)
                 for (int x = 0; x < 4; x++) {
-                    uint8_t value = Clip(*decoded_[0].At(x0 + x, y0 + y) + back[y * 4 + x]);
+                    uint8_t value = Clip(pred.P[0][(4 * by + y) * 16 + 4 * bx + x] + back[y * 4 + x]);
                     r.Decoded[0][(4 * by + y) * 16 + 4 * bx + x] = value;
                     int error = value - *current_[0].At(x0 + x, y0 + y);
                     fits = fits && std::abs(error) <= settings_.LumaTolerance;
@@ -312,8 +315,9 @@ bool Encoder::TryResidual(int mbX, int mbY, int qp, Residual &r)
             int16_t residual[16];
             for (int y = 0; y < 4; y++)
                 for (int x = 0; x < 4; x++)
-                    residual[y * 4 + x] = int16_t(*current_[c + 1].At(x0 + x, y0 + y) -
-                                                  *decoded_[c + 1].At(x0 + x, y0 + y));
+                    residual[y * 4 + x] = int16_t(
+                        *current_[c + 1].At(x0 + x, y0 + y) -
+                        pred.P[c + 1][(4 * (b >> 1) + y) * 8 + 4 * (b & 1) + x]);
             int32_t coefficients[16];
             ForwardTransform(residual, coefficients);
             dc[b] = coefficients[0];
@@ -339,7 +343,8 @@ bool Encoder::TryResidual(int mbX, int mbY, int qp, Residual &r)
             int x0 = 8 * mbX + 4 * (b & 1), y0 = 8 * mbY + 4 * (b >> 1);
             for (int y = 0; y < 4; y++)
                 for (int x = 0; x < 4; x++) {
-                    uint8_t value = Clip(*decoded_[c + 1].At(x0 + x, y0 + y) + back[y * 4 + x]);
+                    uint8_t value = Clip(pred.P[c + 1][(4 * (b >> 1) + y) * 8 + 4 * (b & 1) + x] +
+                                         back[y * 4 + x]);
                     r.Decoded[c + 1][(4 * (b >> 1) + y) * 8 + 4 * (b & 1) + x] = value;
                     int error = value - *current_[c + 1].At(x0 + x, y0 + y);
                     fits = fits && std::abs(error) <= settings_.ChromaTolerance;
@@ -349,11 +354,13 @@ bool Encoder::TryResidual(int mbX, int mbY, int qp, Residual &r)
     return fits;
 }
 
-void Encoder::WriteResidual(BitWriter &out, int mbX, int mbY, const Residual &r)
+void Encoder::WriteResidual(BitWriter &out, int mbX, int mbY, const Motion &m,
+                            const Residual &r)
 {
+    Motion predicted = PredictedMotion(mbX, mbY);
     out.Unsigned(0); // P_L0_16x16, reference 0 (the only one)
-    out.Signed(0);   // motion vector difference: the vector is (0, 0), and so is its
-    out.Signed(0);   // prediction, as every vector in the stream is
+    out.Signed(m.X - predicted.X);
+    out.Signed(m.Y - predicted.Y);
     out.Unsigned(InterCbpCodeNumber(r.Cbp));
     if (r.Cbp != 0) {
         out.Signed(r.Qp - lastQp_);
@@ -378,35 +385,268 @@ void Encoder::WriteResidual(BitWriter &out, int mbX, int mbY, const Residual &r)
                 chroma == 2 ? uint8_t(WriteBlock(out, r.ChromaAc[c][b], 15,
                                                  ChromaNc(mbX, mbY, c, b & 1, b >> 1)))
                             : 0;
+    Keep(mbX, mbY, r.Decoded);
+    motion_[size_t(mbY) * mbWidth_ + mbX] = m;
+    counts_.Moved += m.X != 0 || m.Y != 0;
+}
+
+void Encoder::Keep(int mbX, int mbY, const uint8_t (*samples)[256])
+{
+    touched_.push_back(mbY * mbWidth_ + mbX);
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8;
         for (int y = 0; y < size; y++)
-            std::memcpy(decoded_[p].At(size * mbX, size * mbY + y), r.Decoded[p] + y * size,
+            std::memcpy(decoded_[p].At(size * mbX, size * mbY + y), samples[p] + y * size,
                         size_t(size));
     }
 }
 
-void Encoder::CodeMacroblock(BitWriter &out, int mbX, int mbY, bool intraSlice)
+// The neighbour of macroblock (mbX, mbY) that motion prediction takes (8.4.1.3.2): A (left),
+// B (above), C (above right, or D above left when C is outside).
+Encoder::Motion Encoder::Neighbour(int mbX, int mbY, bool &available) const
 {
-    if (FlatAndPredicted(mbX, mbY)) {
-        WritePredicted(out, mbX, mbY, intraSlice);
-        counts_.Predicted++;
-        return;
+    available = mbX >= 0 && mbY >= 0 && mbX < mbWidth_;
+    return available ? motion_[size_t(mbY) * mbWidth_ + mbX] : Motion{};
+}
+
+static int Median(int a, int b, int c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// The motion vector prediction of a 16x16 partition (8.4.1.3): the one neighbour that uses
+// the last picture, or the median of three; intra and missing neighbours count as (0, 0)
+// from no picture.
+Encoder::Motion Encoder::PredictedMotion(int mbX, int mbY) const
+{
+    bool hasA, hasB, hasC;
+    Motion a = Neighbour(mbX - 1, mbY, hasA), b = Neighbour(mbX, mbY - 1, hasB);
+    Motion c = Neighbour(mbX + 1, mbY - 1, hasC);
+    if (!hasC)
+        c = Neighbour(mbX - 1, mbY - 1, hasC);
+    if (!hasB && !hasC && hasA)
+        b = c = a;
+    int using0 = (a.Ref == 0) + (b.Ref == 0) + (c.Ref == 0);
+    Motion m;
+    m.Ref = 0;
+    if (using0 == 1) {
+        const Motion &only = a.Ref == 0 ? a : b.Ref == 0 ? b : c;
+        m.X = only.X, m.Y = only.Y;
+    } else {
+        m.X = Median(a.X, b.X, c.X), m.Y = Median(a.Y, b.Y, c.Y);
     }
-    if (!intraSlice) {
-        // The set quantiser, then finer ones six steps (half the step size) apart, down to 0.
-        Residual r;
-        for (int qp = settings_.Qp;; qp = qp > 6 ? qp - 6 : 0) {
-            if (TryResidual(mbX, mbY, qp, r)) {
-                WriteResidual(out, mbX, mbY, r);
-                counts_.Residual++;
-                return;
+    return m;
+}
+
+// The motion of a skipped macroblock (8.4.1.1): none at the picture's top or left edge or
+// beside a neighbour that did not move, else the prediction.
+Encoder::Motion Encoder::SkipMotion(int mbX, int mbY) const
+{
+    bool hasA, hasB;
+    Motion a = Neighbour(mbX - 1, mbY, hasA), b = Neighbour(mbX, mbY - 1, hasB);
+    Motion none;
+    none.Ref = 0;
+    if (!hasA || !hasB || (a.Ref == 0 && a.X == 0 && a.Y == 0) ||
+        (b.Ref == 0 && b.X == 0 && b.Y == 0))
+        return none;
+    return PredictedMotion(mbX, mbY);
+}
+
+// Samples of the last picture for macroblock (mbX, mbY) moved by m, whole luma samples: luma
+// copied, chroma between its samples where the move is odd (8.4.2.2.2), the picture's edge
+// repeated beyond it.
+void Encoder::Predict(int mbX, int mbY, const Motion &m, Prediction &pred) const
+{
+    const Plane &luma = reference_[0];
+    int width = luma.Stride, height = luma.Height();
+    int left = 16 * mbX + (m.X >> 2), top = 16 * mbY + (m.Y >> 2);
+    bool inside = left >= 0 && top >= 0 && left + 16 <= width && top + 16 <= height;
+    for (int y = 0; y < 16; y++) {
+        if (inside) {
+            std::memcpy(&pred.P[0][y * 16], luma.At(left, top + y), 16);
+            continue;
+        }
+        int sy = std::clamp(top + y, 0, height - 1);
+        for (int x = 0; x < 16; x++)
+            pred.P[0][y * 16 + x] = *luma.At(std::clamp(left + x, 0, width - 1), sy);
+    }
+    int xFrac = m.X & 7, yFrac = m.Y & 7;
+    for (int c = 1; c < 3; c++) {
+        const Plane &chroma = reference_[c];
+        int cw = chroma.Stride, ch = chroma.Height();
+        int cLeft = 8 * mbX + (m.X >> 3), cTop = 8 * mbY + (m.Y >> 3);
+        if (xFrac == 0 && yFrac == 0 && cLeft >= 0 && cTop >= 0 && cLeft + 8 <= cw &&
+            cTop + 8 <= ch) {
+            for (int y = 0; y < 8; y++)
+                std::memcpy(&pred.P[c][y * 8], chroma.At(cLeft, cTop + y), 8);
+            continue;
+        }
+        for (int y = 0; y < 8; y++) {
+            int yInt = 8 * mbY + y + (m.Y >> 3);
+            int y0 = std::clamp(yInt, 0, ch - 1), y1 = std::clamp(yInt + 1, 0, ch - 1);
+            for (int x = 0; x < 8; x++) {
+                int xInt = 8 * mbX + x + (m.X >> 3);
+                int x0 = std::clamp(xInt, 0, cw - 1), x1 = std::clamp(xInt + 1, 0, cw - 1);
+                int value = (8 - xFrac) * (8 - yFrac) * *chroma.At(x0, y0) +
+                            xFrac * (8 - yFrac) * *chroma.At(x1, y0) +
+                            (8 - xFrac) * yFrac * *chroma.At(x0, y1) +
+                            xFrac * yFrac * *chroma.At(x1, y1);
+                pred.P[c][y * 8 + x] = uint8_t((value + 32) >> 6);
             }
-            if (qp == 0)
+        }
+    }
+}
+
+// Whether pred holds exactly the samples of planes at macroblock (mbX, mbY).
+bool Encoder::PredictionIs(int mbX, int mbY, const Prediction &pred, const Plane *planes) const
+{
+    for (int p = 0; p < 3; p++) {
+        int size = p == 0 ? 16 : 8;
+        for (int y = 0; y < size; y++)
+            if (std::memcmp(pred.P[p] + y * size, planes[p].At(size * mbX, size * mbY + y),
+                            size_t(size)) != 0)
+                return false;
+    }
+    return true;
+}
+
+// Of the neighbours' motions, none, and whole steps across, the one whose luma prediction is
+// nearest the picture (sum of absolute differences); the first found on a tie.
+Encoder::Motion Encoder::ChooseMotion(int mbX, int mbY) const
+{
+    std::vector<Motion> candidates;
+    candidates.reserve(size_t(8 + 2 * settings_.Steps));
+    Motion none;
+    none.Ref = 0;
+    candidates.push_back(PredictedMotion(mbX, mbY));
+    candidates.push_back(none);
+    bool has;
+    for (Motion n : {Neighbour(mbX - 1, mbY, has), Neighbour(mbX, mbY - 1, has),
+                     Neighbour(mbX + 1, mbY - 1, has)})
+        if (n.Ref == 0)
+            candidates.push_back(n);
+    for (int k = -settings_.Steps; k <= settings_.Steps; k++)
+        if (k != 0) {
+            Motion step = none;
+            step.X = 4 * k * settings_.StepX;
+            candidates.push_back(step);
+        }
+    const Plane &luma = reference_[0];
+    int width = luma.Stride, height = luma.Height();
+    Motion best = none;
+    long bestCost = -1;
+    for (const Motion &m : candidates) {
+        if (m.X % 4 != 0 || m.Y % 4 != 0)
+            continue; // whole samples only: no luma interpolation
+        int dx = m.X >> 2, dy = m.Y >> 2;
+        int left = 16 * mbX + dx, top = 16 * mbY + dy;
+        bool inside = left >= 0 && top >= 0 && left + 16 <= width && top + 16 <= height;
+        long cost = 0;
+        for (int y = 0; y < 16 && (bestCost < 0 || cost < bestCost); y++) {
+            const uint8_t *want = current_[0].At(16 * mbX, 16 * mbY + y);
+            if (inside) {
+                const uint8_t *from = luma.At(left, top + y);
+                int row = 0;
+                for (int x = 0; x < 16; x++)
+                    row += std::abs(int(want[x]) - int(from[x]));
+                cost += row;
+                continue;
+            }
+            int sy = std::clamp(top + y, 0, height - 1);
+            for (int x = 0; x < 16; x++)
+                cost += std::abs(int(want[x]) -
+                                 int(*luma.At(std::clamp(left + x, 0, width - 1), sy)));
+        }
+        if (bestCost < 0 || cost < bestCost) {
+            best = m, bestCost = cost;
+            if (cost == 0)
                 break;
         }
     }
-    WriteRaw(out, mbX, mbY, intraSlice);
+    return best;
+}
+
+// A macroblock of a P picture: skipped when the motion a skip implies gives its picture
+// exactly; else coded from the best motion with a residual, finer and finer; else raw.
+void Encoder::CodeInter(BitWriter &out, uint32_t &skipRun, int mbX, int mbY)
+{
+    size_t index = size_t(mbY) * mbWidth_ + mbX;
+    Motion skip = SkipMotion(mbX, mbY);
+    Prediction pred;
+    if (!changed_[index]) {
+        // The picture did not change here: a skip keeps it if its motion moves nothing that
+        // shows; otherwise the macroblock says "no motion, no residual" outright.
+        bool still = skip.X == 0 && skip.Y == 0;
+        if (!still)
+            Predict(mbX, mbY, skip, pred);
+        if (still || PredictionIs(mbX, mbY, pred, decoded_)) {
+            motion_[index] = skip;
+            skipRun++;
+            counts_.Skipped++;
+            counts_.Moved += !still;
+            return;
+        }
+        Motion none;
+        none.Ref = 0;
+        Predict(mbX, mbY, none, pred);
+        Residual r;
+        r.Qp = lastQp_;
+        r.Cbp = 0;
+        std::memcpy(r.Decoded, pred.P, sizeof pred.P);
+        out.Unsigned(skipRun);
+        skipRun = 0;
+        WriteResidual(out, mbX, mbY, none, r);
+        counts_.Residual++;
+        return;
+    }
+    Motion m = ChooseMotion(mbX, mbY);
+    Predict(mbX, mbY, m, pred);
+    if (m == skip && PredictionIs(mbX, mbY, pred, current_)) {
+        Keep(mbX, mbY, pred.P);
+        motion_[index] = m;
+        skipRun++;
+        counts_.Skipped++;
+        counts_.Moved += m.X != 0 || m.Y != 0;
+        return;
+    }
+    out.Unsigned(skipRun);
+    skipRun = 0;
+    if (FlatAndPredicted(mbX, mbY)) {
+        WritePredicted(out, mbX, mbY, false);
+        motion_[index] = Motion{};
+        counts_.Predicted++;
+        return;
+    }
+    // The set quantiser, then finer ones six steps (half the step size) apart, down to 0.
+    Residual r;
+    for (int qp = settings_.Qp;; qp = qp > 6 ? qp - 6 : 0) {
+        if (TryResidual(mbX, mbY, qp, pred, r)) {
+            WriteResidual(out, mbX, mbY, m, r);
+            counts_.Residual++;
+            return;
+        }
+        if (qp == 0)
+            break;
+    }
+    WriteRaw(out, mbX, mbY, false);
+    motion_[index] = Motion{};
+    counts_.Raw++;
+}
+
+void Encoder::CodeMacroblock(BitWriter &out, uint32_t &skipRun, int mbX, int mbY,
+                             bool intraSlice)
+{
+    if (!intraSlice) {
+        CodeInter(out, skipRun, mbX, mbY);
+        return;
+    }
+    motion_[size_t(mbY) * mbWidth_ + mbX] = Motion{};
+    if (FlatAndPredicted(mbX, mbY)) {
+        WritePredicted(out, mbX, mbY, true);
+        counts_.Predicted++;
+        return;
+    }
+    WriteRaw(out, mbX, mbY, true);
     counts_.Raw++;
 }
 
@@ -443,22 +683,24 @@ const std::vector<uint8_t> &Encoder::Encode(const Picture &picture, bool &key,
     s.Signed(0);      // slice_qp_delta
     s.Unsigned(1);    // disable_deblocking_filter_idc: off, so the picture keeps its edges
     lastQp_ = settings_.Qp;
+    // The reference holds the last picture; the macroblocks coded anew are copied into it at
+    // the end, when this picture becomes the last.
+    touched_.clear();
     uint32_t skipped = 0;
     for (int mbY = 0; mbY < mbHeight_; mbY++)
-        for (int mbX = 0; mbX < mbWidth_; mbX++) {
-            if (!key && !changed_[size_t(mbY) * mbWidth_ + mbX]) {
-                skipped++;
-                counts_.Skipped++;
-                continue;
-            }
-            if (!key) {
-                s.Unsigned(skipped); // mb_skip_run
-                skipped = 0;
-            }
-            CodeMacroblock(s, mbX, mbY, key);
-        }
+        for (int mbX = 0; mbX < mbWidth_; mbX++)
+            CodeMacroblock(s, skipped, mbX, mbY, key);
     if (skipped > 0)
         s.Unsigned(skipped);
+    for (int index : touched_) {
+        int mbX = index % mbWidth_, mbY = index / mbWidth_;
+        for (int p = 0; p < 3; p++) {
+            int size = p == 0 ? 16 : 8;
+            for (int y = 0; y < size; y++)
+                std::memcpy(reference_[p].At(size * mbX, size * mbY + y),
+                            decoded_[p].At(size * mbX, size * mbY + y), size_t(size));
+        }
+    }
     s.Trailing();
     unit_.clear();
     AppendNal(unit_, key ? 3 : 2, key ? 5 : 1, s.Bytes());

@@ -2,12 +2,13 @@
 // few colours: Constrained Baseline, CAVLC, one slice a picture, no deblocking.
 //
 // A macroblock whose picture did not change is skipped (it costs a few bits). One that did is
-// coded against the same place in the last picture with a residual, and kept only if the
-// decoded result lies within the set tolerance of the picture; otherwise it goes again at a
-// finer quantiser, and at last as raw samples (I_PCM). A key frame codes each flat macroblock
-// from its neighbours when that gives it exactly, and the rest as raw samples. The encoder
-// reconstructs every picture as the decoder will, so the tolerance holds for what a player
-// shows, and no error drifts from frame to frame.
+// coded from the last picture, moved by whole samples where something moved (the neighbours'
+// motion, or steps across), with a residual, and kept only if the decoded result lies within
+// the set tolerance of the picture; otherwise it goes again at a finer quantiser, and at last
+// as raw samples (I_PCM). A key frame codes each flat macroblock from its neighbours when that
+// gives it exactly, and the rest as raw samples. The encoder reconstructs every picture as the
+// decoder will, so the tolerance holds for what a player shows, and no error drifts from frame
+// to frame.
 #ifndef TOOLS_CAPTURE_H264_ENCODER_H
 #define TOOLS_CAPTURE_H264_ENCODER_H
 
@@ -27,6 +28,9 @@ struct Settings {
     int Qp = 12;                             // the first quantiser tried (0..29)
     uint32_t KeyInterval = 280;              // a key frame every so many frames
     int LumaTolerance = 1, ChromaTolerance = 1; // largest decoded error allowed, in code values
+    // Motions tried for a changed macroblock besides its neighbours': whole steps of StepX
+    // samples across, up to Steps of them either way (0: none).
+    int StepX = 1, Steps = 0;
 };
 
 // 4:2:0 planes: Y of Width x Height, Cb and Cr of half that each way.
@@ -60,6 +64,7 @@ class Encoder {
     // How the macroblocks of all pictures so far were coded.
     struct Counts {
         uint64_t Skipped = 0, Predicted = 0, Residual = 0, Raw = 0;
+        uint64_t Moved = 0; // of the skipped and residual ones, those that moved from the last
     };
     const Counts &Coded() const { return counts_; }
 
@@ -68,18 +73,36 @@ class Encoder {
         std::vector<uint8_t> Samples;
         int Stride = 0;
         uint8_t *At(int x, int y) { return Samples.data() + size_t(y) * Stride + x; }
+        const uint8_t *At(int x, int y) const { return Samples.data() + size_t(y) * Stride + x; }
+        int Height() const { return int(Samples.size()) / Stride; }
     };
     struct Residual;
+    struct Motion {
+        int Ref = -1; // 0: from the last picture; -1: intra, or nothing
+        int X = 0, Y = 0; // in quarter samples
+        bool operator==(const Motion &o) const { return Ref == o.Ref && X == o.X && Y == o.Y; }
+    };
+    struct Prediction {
+        uint8_t P[3][256]; // Y 16 x 16, Cb and Cr 8 x 8
+    };
 
     bool Inside(int mbX, int mbY) const;
     bool Differs(const Picture &picture, int mbX, int mbY);
     void Copy(const Picture &picture, int mbX, int mbY);
-    void CodeMacroblock(BitWriter &out, int mbX, int mbY, bool intraSlice);
+    void CodeMacroblock(BitWriter &out, uint32_t &skipRun, int mbX, int mbY, bool intraSlice);
+    void CodeInter(BitWriter &out, uint32_t &skipRun, int mbX, int mbY);
+    Motion Neighbour(int mbX, int mbY, bool &available) const;
+    Motion PredictedMotion(int mbX, int mbY) const;
+    Motion SkipMotion(int mbX, int mbY) const;
+    Motion ChooseMotion(int mbX, int mbY) const;
+    void Predict(int mbX, int mbY, const Motion &m, Prediction &pred) const;
+    bool PredictionIs(int mbX, int mbY, const Prediction &pred, const Plane *planes) const;
+    void Keep(int mbX, int mbY, const uint8_t (*samples)[256]);
     bool FlatAndPredicted(int mbX, int mbY);
     void WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice);
     void WriteRaw(BitWriter &out, int mbX, int mbY, bool intraSlice);
-    bool TryResidual(int mbX, int mbY, int qp, Residual &r);
-    void WriteResidual(BitWriter &out, int mbX, int mbY, const Residual &r);
+    bool TryResidual(int mbX, int mbY, int qp, const Prediction &pred, Residual &r);
+    void WriteResidual(BitWriter &out, int mbX, int mbY, const Motion &m, const Residual &r);
     int LumaNc(int mbX, int mbY, int bx, int by) const;
     int ChromaNc(int mbX, int mbY, int component, int bx, int by) const;
     uint8_t *Totals(int mbX, int mbY) { return totals_.data() + 24 * (size_t(mbY) * mbWidth_ + mbX); }
@@ -93,7 +116,10 @@ class Encoder {
     Settings settings_;
     int mbWidth_, mbHeight_;
     Plane current_[3], decoded_[3]; // the picture to code; what a decoder has of it
+    Plane reference_[3];            // what a decoder has of the picture before
     std::vector<uint8_t> changed_;  // per macroblock, this picture
+    std::vector<Motion> motion_;    // per macroblock, this picture
+    std::vector<int> touched_;      // the macroblocks whose decoded samples this picture set
     std::vector<uint8_t> totals_; // per macroblock: 16 luma then 2 x 4 chroma AC TotalCoeff
     std::vector<uint8_t> unit_;
     BitWriter slice_;
