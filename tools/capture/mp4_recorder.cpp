@@ -119,8 +119,7 @@ bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
     (void)number; // frames come one after another from 0, each 1796 ticks after the last
     YuvPlanes planes{{planes_[0].data(), planes_[1].data(), planes_[2].data()},
                      {strides_[0], strides_[1], strides_[2]}};
-    painter_.ChangedBlocks(picture, changed_);
-    painter_.Paint(picture, planes);
+    painter_.Paint(picture, planes, &changed_);
     h264::Picture coded{{planes_[0].data(), planes_[1].data(), planes_[2].data()},
                         {strides_[0], strides_[1], strides_[2]}};
     bool key = false;

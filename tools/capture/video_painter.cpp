@@ -14,14 +14,6 @@ VideoPainter::VideoPainter(uint32_t width, uint32_t height)
         column_[x] = uint16_t(x / (width / ScreenWidth));
 }
 
-bool VideoPainter::RowChanged(const uint8_t *picture, uint32_t vgaRow) const
-{
-    if (painted_.empty())
-        return true;
-    size_t at = size_t(vgaRow) * ScreenWidth;
-    return std::memcmp(picture + at, painted_.data() + at, ScreenWidth) != 0;
-}
-
 // Chroma row `row`, columns first..end - 1, and the two luma rows it covers. Neighbouring
 // blocks mostly show the same colours (a VGA pixel is wider than a block), so a block repeats
 // the last one's look-up.
@@ -78,22 +70,22 @@ uint64_t VideoPainter::ChangedChunks(const uint8_t *picture, uint32_t vgaRow) co
     return chunks;
 }
 
-void VideoPainter::ChangedBlocks(const uint8_t *picture, std::vector<uint8_t> &changed) const
+// Marks the 16 x 16 blocks of the planes that the VGA rows changed (chunks, by row) reach and
+// in which some VGA pixel differs from the last picture painted.
+void VideoPainter::MarkChangedBlocks(const uint8_t *picture, const uint64_t *chunks,
+                                     std::vector<uint8_t> &changed) const
 {
     uint32_t across = (width_ + 15) / 16, down = (height_ + 15) / 16;
     changed.assign(size_t(across) * down, painted_.empty() ? 1 : 0);
     if (painted_.empty())
         return;
     uint32_t scaleX = width_ / ScreenWidth, scaleY = height_ / ScreenHeight;
-    bool rowChanged[ScreenHeight];
-    for (uint32_t row = 0; row < ScreenHeight; row++)
-        rowChanged[row] = RowChanged(picture, row);
     for (uint32_t by = 0; by < down; by++) {
         uint32_t top = 16 * by / scaleY;
         uint32_t bottom = std::min<uint32_t>(ScreenHeight - 1, (16 * by + 15) / scaleY);
         bool any = false;
         for (uint32_t row = top; row <= bottom; row++)
-            any = any || rowChanged[row];
+            any = any || chunks[row] != 0;
         if (!any)
             continue;
         for (uint32_t bx = 0; bx < across; bx++) {
@@ -102,20 +94,23 @@ void VideoPainter::ChangedBlocks(const uint8_t *picture, std::vector<uint8_t> &c
             for (uint32_t row = top; row <= bottom && !changed[by * across + bx]; row++) {
                 size_t at = size_t(row) * ScreenWidth + left;
                 changed[by * across + bx] =
-                    rowChanged[row] &&
+                    chunks[row] != 0 &&
                     std::memcmp(picture + at, painted_.data() + at, right - left + 1) != 0;
             }
         }
     }
 }
 
-void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes)
+void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes,
+                         std::vector<uint8_t> *changedBlocks)
 {
     uint32_t scale = height_ / ScreenHeight;
     uint32_t chunkWidth = Chunk * (width_ / ScreenWidth) / 2; // in chroma columns
     uint64_t changed[ScreenHeight];
     for (uint32_t row = 0; row < ScreenHeight; row++)
         changed[row] = ChangedChunks(picture, row);
+    if (changedBlocks != nullptr)
+        MarkChangedBlocks(picture, changed, *changedBlocks);
     for (uint32_t row = 0; row < height_ / 2; row++) {
         uint32_t top = 2 * row / scale, bottom = (2 * row + 1) / scale;
         uint64_t chunks = changed[top] | changed[bottom];

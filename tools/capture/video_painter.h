@@ -22,18 +22,19 @@ class VideoPainter {
     // Paint picture (320 x 200 colour indices): pixel (x, y) shows VGA pixel
     // (x / (width / 320), y / (height / 200)), nearest neighbour. Only the pieces of rows that
     // differ from the last picture painted are painted again, so planes must hold that one.
-    void Paint(const uint8_t *picture, const YuvPlanes &planes);
-    // Before Paint: marks (1) in changed each 16 x 16 block of the planes, in raster order, that
-    // painting picture will change, and the rest 0 (every block before the first picture).
-    // Blocks cut by the planes' edge count with the VGA pixels that their inside shows.
-    void ChangedBlocks(const uint8_t *picture, std::vector<uint8_t> &changed) const;
+    // With changedBlocks, marks (1) there each 16 x 16 block of the planes, in raster order,
+    // that this painting changed, and the rest 0 (every block at the first picture); blocks cut
+    // by the planes' edge count with the VGA pixels that their inside shows.
+    void Paint(const uint8_t *picture, const YuvPlanes &planes,
+               std::vector<uint8_t> *changedBlocks = nullptr);
 
   private:
     static constexpr uint32_t Chunk = 8; // VGA columns compared and painted together
     void PaintChromaRow(const uint8_t *picture, uint32_t row, uint32_t first, uint32_t end,
                         const YuvPlanes &planes);
-    bool RowChanged(const uint8_t *picture, uint32_t vgaRow) const;
     uint64_t ChangedChunks(const uint8_t *picture, uint32_t vgaRow) const;
+    void MarkChangedBlocks(const uint8_t *picture, const uint64_t *chunks,
+                           std::vector<uint8_t> &changed) const;
 
     uint32_t width_, height_;
     std::vector<uint16_t> column_; // the VGA column of each output column
