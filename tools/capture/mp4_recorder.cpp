@@ -97,11 +97,8 @@ bool Mp4Recorder::Failed(const char *why)
 
 bool Mp4Recorder::Open(const std::string &path)
 {
-    std::string scratchError;
-    if (!file_.Create(path, error_))
+    if (!file_.Create(path, error_) || !scratch_.Create(path, error_))
         return false;
-    if (!scratch_.Create(path, scratchError))
-        return Failed(std::strerror(errno));
     samples_ = std::fopen(scratch_.TempPath().c_str(), "w+b");
     if (samples_ == nullptr)
         return Failed(std::strerror(errno));
