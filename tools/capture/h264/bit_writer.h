@@ -29,7 +29,6 @@ class BitWriter {
     void Signed(int32_t value);
     // Zero bits up to the next byte boundary.
     void AlignWithZeros();
-    bool Aligned() const { return fill_ % 8 == 0; }
     // rbsp_trailing_bits: a one, then zeros to the byte boundary.
     void Trailing();
     void Byte(uint8_t value) { Put(value, 8); }

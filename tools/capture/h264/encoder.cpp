@@ -195,36 +195,32 @@ bool Encoder::FlatAndPredicted(int mbX, int mbY)
     return true;
 }
 
-int Encoder::LumaNc(int mbX, int mbY, int bx, int by) const
+// nC (9.2.1): the mean of the TotalCoeff of the blocks left of and above block (bx, by) of a
+// side x side grid that starts at totals[first], the one there is, or 0.
+int Encoder::Nc(int mbX, int mbY, int first, int side, int bx, int by) const
 {
     int a = -1, b = -1;
     if (bx > 0)
-        a = Totals(mbX, mbY)[by * 4 + bx - 1];
+        a = Totals(mbX, mbY)[first + by * side + bx - 1];
     else if (mbX > 0)
-        a = Totals(mbX - 1, mbY)[by * 4 + 3];
+        a = Totals(mbX - 1, mbY)[first + by * side + side - 1];
     if (by > 0)
-        b = Totals(mbX, mbY)[(by - 1) * 4 + bx];
+        b = Totals(mbX, mbY)[first + (by - 1) * side + bx];
     else if (mbY > 0)
-        b = Totals(mbX, mbY - 1)[12 + bx];
+        b = Totals(mbX, mbY - 1)[first + (side - 1) * side + bx];
     if (a >= 0 && b >= 0)
         return (a + b + 1) >> 1;
     return a >= 0 ? a : b >= 0 ? b : 0;
 }
 
+int Encoder::LumaNc(int mbX, int mbY, int bx, int by) const
+{
+    return Nc(mbX, mbY, 0, 4, bx, by);
+}
+
 int Encoder::ChromaNc(int mbX, int mbY, int component, int bx, int by) const
 {
-    int base = 16 + 4 * component, a = -1, b = -1;
-    if (bx > 0)
-        a = Totals(mbX, mbY)[base + by * 2];
-    else if (mbX > 0)
-        a = Totals(mbX - 1, mbY)[base + by * 2 + 1];
-    if (by > 0)
-        b = Totals(mbX, mbY)[base + bx];
-    else if (mbY > 0)
-        b = Totals(mbX, mbY - 1)[base + 2 + bx];
-    if (a >= 0 && b >= 0)
-        return (a + b + 1) >> 1;
-    return a >= 0 ? a : b >= 0 ? b : 0;
+    return Nc(mbX, mbY, 16 + 4 * component, 2, bx, by);
 }
 
 void Encoder::WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice)

@@ -54,8 +54,6 @@ class Encoder {
     // compares the pictures itself.
     const std::vector<uint8_t> &Encode(const Picture &picture, bool &key,
                                        const uint8_t *changed = nullptr);
-    int MacroblocksAcross() const { return mbWidth_; }
-    int MacroblocksDown() const { return mbHeight_; }
     // What a decoder makes of the last picture coded: plane 0 (Y), 1 (Cb) or 2 (Cr), of the
     // coded size (whole macroblocks), row after row Stride() apart.
     const uint8_t *Decoded(int plane) const { return decoded_[plane].Samples.data(); }
@@ -103,6 +101,7 @@ class Encoder {
     void WriteRaw(BitWriter &out, int mbX, int mbY, bool intraSlice);
     bool TryResidual(int mbX, int mbY, int qp, const Prediction &pred, Residual &r);
     void WriteResidual(BitWriter &out, int mbX, int mbY, const Motion &m, const Residual &r);
+    int Nc(int mbX, int mbY, int first, int side, int bx, int by) const;
     int LumaNc(int mbX, int mbY, int bx, int by) const;
     int ChromaNc(int mbX, int mbY, int component, int bx, int by) const;
     uint8_t *Totals(int mbX, int mbY) { return totals_.data() + 24 * (size_t(mbY) * mbWidth_ + mbX); }
