@@ -13,6 +13,7 @@
 #include "h264/encoder.h"
 #include "h264/residual.h"
 #include "subprocess.h"
+#include "video_check.h"
 
 namespace {
 
@@ -253,10 +254,7 @@ TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKeptAndThatIsNearThePictur
 
     TempDir folder;
     std::string path = folder / "stream.h264";
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(stream.data(), 1, stream.size(), file), stream.size());
-    std::fclose(file);
+    ASSERT_TRUE(WriteBytes(path, stream));
     std::string command = "ffmpeg -v error -nostdin -f h264 -i '" + path +
                           "' -f rawvideo -pix_fmt yuv420p - 2>&1 >'" + path + ".yuv'";
     std::FILE *pipe = popen(command.c_str(), "r");

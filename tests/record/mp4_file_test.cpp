@@ -2,28 +2,20 @@
 // ticks and samples beyond 4 GiB, read back by Debian's ffprobe from the file's index.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "h264/encoder.h"
 #include "mp4_file.h"
 #include "subprocess.h"
+#include "video_check.h"
 
 namespace {
 
 std::string Probe(const std::string &path)
 {
-    std::string command = "ffprobe -v error -select_streams v:0 -show_entries "
-                          "stream=codec_name,width,height,time_base,duration_ts,nb_frames "
-                          "-of csv=p=0 '" + path + "'";
-    std::FILE *pipe = popen(command.c_str(), "r");
-    std::string out;
-    char text[256];
-    while (pipe != nullptr && std::fgets(text, sizeof text, pipe) != nullptr)
-        out += text;
-    if (pipe != nullptr)
-        pclose(pipe);
-    return out;
+    return Shell("ffprobe -v error -select_streams v:0 -show_entries "
+                 "stream=codec_name,width,height,time_base,duration_ts,nb_frames "
+                 "-of csv=p=0 '" + path + "'");
 }
 
 struct Big {
@@ -61,10 +53,7 @@ TEST_P(Mp4FileTest, FfprobeReadsTheIndexAndTheSamplesFollowTheHead)
     std::vector<uint8_t> head = capture::Mp4Head(track);
     TempDir folder;
     std::string path = folder / "head.mp4";
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(head.data(), 1, head.size(), file), head.size());
-    std::fclose(file);
+    ASSERT_TRUE(WriteBytes(path, head));
     EXPECT_EQ(Probe(path), b.Probed);
 
     // The top-level boxes: ftyp, moov, then mdat's header, which the samples follow; its size

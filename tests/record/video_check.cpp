@@ -8,6 +8,27 @@
 
 #include "palette.h"
 
+std::string Shell(const std::string &command)
+{
+    std::FILE *pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (pipe != nullptr)
+        pclose(pipe);
+    return out;
+}
+
+bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && whole;
+}
+
 long DecodeYuvFrames(const std::string &path, uint32_t width, uint32_t height,
                      const std::function<void(long index, const uint8_t *yuv)> &frame)
 {

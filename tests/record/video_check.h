@@ -6,6 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+// What the shell command writes on stdout (ffprobe's reports).
+std::string Shell(const std::string &command);
+
+// Write bytes to a new file at path; false if it cannot be written whole.
+bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes);
 
 // Decode path to raw yuv420p with `ffmpeg` and hand each frame's planes over in order
 // (Y: width x height, then Cb and Cr: width/2 x height/2). Returns the number of frames, or

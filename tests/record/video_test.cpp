@@ -35,18 +35,6 @@ const VideoCase Cases[] = {
     {"320x200", 320, 200, "5:6", 0.001},
 };
 
-std::string Shell(const std::string &command)
-{
-    std::FILE *pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    if (pipe != nullptr)
-        pclose(pipe);
-    return out;
-}
-
 // "key=value" lines of ffprobe's default writer.
 std::map<std::string, std::string> Fields(const std::string &text)
 {
