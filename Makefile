@@ -1,4 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The two commands: `make run` and `make test`. Each installs first what it needs and is
+# missing (scripts/install-deps.sh), then builds only what it uses.
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
@@ -6,27 +7,53 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZERS = capture_options text_writer
-# The checking builds leave out INTRO.COM, the DOSBox tests and the window tests.
-CHECK_OPTIONS = -DINTRO_DOS=OFF -DINTRO_WINDOW_TESTS=OFF
+
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -ec
+MAKEFLAGS += --no-print-directory
+
+# The build's parts (the top CMakeLists.txt). A command turns on the parts it uses; a folder
+# that it configures first has the others off, so that it needs nothing they need.
+PARTS = WINDOW CAPTURE WEB DOS TESTS
+parts = $(foreach p,$(PARTS),-DINTRO_$(p)=$(if $(filter $(p),$(1)),ON,OFF))
+# The checking builds: the host code and the core, show and recording tests.
+CHECK_OPTIONS = $(call parts,CAPTURE TESTS)
 # Every finding fails a test; these add the checks ASan leaves off by default.
 ASAN_CHECKS = detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 SANITIZED_CTEST = cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j $(JOBS) -L '^(core|show)$$'
 
-.PHONY: all deps build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos docs web clean
+# $(call configure,DIR,OPTIONS,OPTIONS OF A NEW FOLDER): DIR configured for Ninja. CMake's own
+# report goes to DIR/configure.log; its warnings and errors come to the terminal. A folder made
+# by another generator is configured anew.
+define configure
+	@mkdir -p $(1)
+	@[ -f $(1)/build.ninja ] || rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles
+	@cmake -S . -B $(1) -G Ninja --log-level=WARNING $(2) \
+	  $$([ -f $(1)/CMakeCache.txt ] || echo "$(3)") >$(1)/configure.log
+endef
+# $(call compile,DIR[,TARGETS]): a build that prints the compilers' warnings and errors only.
+define compile
+	@cmake --build $(1) -j $(JOBS) $(if $(2),--target $(2)) -- --quiet | \
+	  { grep -v '^ninja: no work to do\.$$' || true; }
+endef
+
+.PHONY: all build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos docs web \
+  clean
 
 all: build
 
-deps:
-	@./scripts/install-deps.sh
+# Every part, as make test builds it.
+build:
+	@./scripts/install-deps.sh test
+	$(call configure,$(BUILD),$(call parts,$(PARTS)))
+	$(call compile,$(BUILD))
 
-$(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -G "Unix Makefiles"
-
-build: deps $(BUILD)/Makefile
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+# The window alone: the compiler, CMake and SDL2.
+run:
+	@./scripts/install-deps.sh run
+	$(call configure,$(BUILD),-DINTRO_WINDOW=ON,$(call parts,WINDOW))
+	$(call compile,$(BUILD),intro)
 	$(BUILD)/intro
 
 # Every test, then the core and show tests again under AddressSanitizer and UBSan.
@@ -34,11 +61,10 @@ test: build sanitized
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(SANITIZED_CTEST)
 
-$(SAN_BUILD)/Makefile:
-	cmake -S . -B $(SAN_BUILD) -G "Unix Makefiles" -DINTRO_SANITIZE=ON $(CHECK_OPTIONS)
-
-sanitized: deps $(SAN_BUILD)/Makefile
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target host_checks
+sanitized:
+	@./scripts/install-deps.sh test
+	$(call configure,$(SAN_BUILD),-DINTRO_SANITIZE=ON $(CHECK_OPTIONS))
+	$(call compile,$(SAN_BUILD),host_checks)
 
 test-sanitized: sanitized
 	$(SANITIZED_CTEST)
@@ -46,12 +72,10 @@ test-sanitized: sanitized
 # Each libFuzzer target for FUZZ_SECONDS, from its seeds in fuzz/corpus/; what it finds new
 # goes to $(FUZZ_BUILD)/corpus/, a failing input to $(FUZZ_BUILD)/<target>-crash-*.
 # fuzz-seeds runs each target once on each of its seeds.
-$(FUZZ_BUILD)/Makefile:
-	cmake -S . -B $(FUZZ_BUILD) -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=clang++ \
-	  -DINTRO_FUZZ=ON $(CHECK_OPTIONS)
-
-fuzzers: deps $(FUZZ_BUILD)/Makefile
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+fuzzers:
+	@./scripts/install-deps.sh fuzz
+	$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DINTRO_FUZZ=ON $(CHECK_OPTIONS))
+	$(call compile,$(FUZZ_BUILD),fuzzers)
 
 fuzz: fuzzers
 	for f in $(FUZZERS); do \
@@ -66,26 +90,33 @@ fuzz-seeds: fuzzers
 	done
 
 # The benchmarks in a build folder of their own, so that the shared build keeps its cache.
-$(BENCH_BUILD)/Makefile:
-	cmake -S . -B $(BENCH_BUILD) -G "Unix Makefiles" -DINTRO_BENCH=ON
-
-bench: deps $(BENCH_BUILD)/Makefile
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target headless-speed intro intro-capture intro_com web
+bench:
+	@./scripts/install-deps.sh bench
+	$(call configure,$(BENCH_BUILD),-DINTRO_BENCH=ON $(call parts,WINDOW CAPTURE WEB DOS))
+	$(call compile,$(BENCH_BUILD),headless-speed intro intro-capture intro_com web)
 	$(BENCH_BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BENCH_BUILD)
 	./bench/record.sh $(BENCH_BUILD)
 	node bench/web-figures.mjs $(BENCH_BUILD)/web/intro.html
 
 # The README's pictures: the title (frame 35) and the whole show with 3 s of starfield.
-docs: build
+docs:
+	@./scripts/install-deps.sh docs
+	$(call configure,$(BUILD),-DINTRO_CAPTURE=ON,$(call parts,CAPTURE))
+	$(call compile,$(BUILD),intro-capture)
 	$(BUILD)/intro-capture --out docs --frames 35 --apng docs/show.png --key 355
 	mv docs/frame-00035.png docs/title.png
 
-web: deps $(BUILD)/Makefile
-	cmake --build $(BUILD) --target web -j $(JOBS)
+web:
+	@./scripts/install-deps.sh web
+	$(call configure,$(BUILD),-DINTRO_WEB=ON,$(call parts,WEB))
+	$(call compile,$(BUILD),web)
 	@echo "open $(BUILD)/web/intro.html"
 
-dos: build
+dos:
+	@./scripts/install-deps.sh dos
+	$(call configure,$(BUILD),-DINTRO_DOS=ON,$(call parts,DOS))
+	$(call compile,$(BUILD),intro_com)
 	./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM
 
 clean:
