@@ -20,7 +20,7 @@ parts = $(foreach p,$(PARTS),-DINTRO_$(p)=$(if $(filter $(p),$(1)),ON,OFF))
 CHECK_OPTIONS = $(call parts,CAPTURE TESTS)
 # Every finding fails a test; these add the checks ASan leaves off by default.
 ASAN_CHECKS = detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
-SANITIZED_CTEST = cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
+SANITIZED_CTEST = @cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j $(JOBS) -L '^(core|show)$$'
 
 # $(call configure,DIR,OPTIONS,OPTIONS OF A NEW FOLDER): DIR configured for Ninja. CMake's own
@@ -54,11 +54,11 @@ run:
 	@./scripts/install-deps.sh run
 	$(call configure,$(BUILD),-DINTRO_WINDOW=ON,$(call parts,WINDOW))
 	$(call compile,$(BUILD),intro)
-	$(BUILD)/intro
+	@$(BUILD)/intro
 
 # Every test, then the core and show tests again under AddressSanitizer and UBSan.
 test: build sanitized
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	$(SANITIZED_CTEST)
 
 sanitized:
