@@ -104,8 +104,8 @@ docs:
 	@./scripts/install-deps.sh docs
 	$(call configure,$(BUILD),-DINTRO_CAPTURE=ON,$(call parts,CAPTURE))
 	$(call compile,$(BUILD),intro-capture)
-	$(BUILD)/intro-capture --out docs --frames 35 --apng docs/show.png --key 355
-	mv docs/frame-00035.png docs/title.png
+	@$(BUILD)/intro-capture --out docs --frames 35 --apng docs/show.png --key 355 >/dev/null
+	@mv docs/frame-00035.png docs/title.png
 
 web:
 	@./scripts/install-deps.sh web
@@ -117,7 +117,7 @@ dos:
 	@./scripts/install-deps.sh dos
 	$(call configure,$(BUILD),-DINTRO_DOS=ON,$(call parts,DOS))
 	$(call compile,$(BUILD),intro_com)
-	./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM
+	@./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
