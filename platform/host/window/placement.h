@@ -12,6 +12,14 @@ struct PictureArea {
 // The area in a window of this size (each at least 1).
 PictureArea AreaInWindow(int windowWidth, int windowHeight);
 
+// The largest window side drawn. SDL gives a window no surface of more than 2 GiB (its size
+// must fit an int), which at 4 bytes a pixel a square window passes at 23171 x 23171; X allows
+// up to 32767. At 16384 a side the surface is at most 1 GiB, and no screen is larger.
+enum { LargestWindowSide = 16384 };
+
+// A window side cut to LargestWindowSide.
+int DrawableSide(int side);
+
 // The first window column of picture column x (0..320; 320 gives the column after the area).
 int ColumnStart(const PictureArea &area, int x);
 
