@@ -63,11 +63,35 @@ static bool ManagerDoesFullscreen(Display *display, Window window)
            Supported(display, attributes.root, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
 }
 
+// True, with its X display and window in info, when window is an X window.
+static bool IsXWindow(SDL_Window *window, SDL_SysWMinfo &info)
+{
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+}
+
 bool DesktopDoesFullscreen(SDL_Window *window)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    if (!IsXWindow(window, info))
         return true;
     return ManagerDoesFullscreen(info.info.x11.display, info.info.x11.window);
+}
+
+SDL_Rect WindowPlace(SDL_Window *window)
+{
+    SDL_Rect place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.w, &place.h);
+    SDL_SysWMinfo info;
+    XWindowAttributes attributes;
+    if (!IsXWindow(window, info) ||
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
+        return place;
+    Window child;
+    XTranslateCoordinates(info.info.x11.display, info.info.x11.window, attributes.root, 0, 0,
+                          &place.x, &place.y, &child);
+    place.w = attributes.width;
+    place.h = attributes.height;
+    return place;
 }

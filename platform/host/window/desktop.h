@@ -11,4 +11,8 @@
 // it for screen-sized.
 bool DesktopDoesFullscreen(SDL_Window *window);
 
+// The window's place on the screen and its size, from the X server where it is an X window:
+// SDL's own record can lag (with no window manager it misses a move to 0,0 by another program).
+SDL_Rect WindowPlace(SDL_Window *window);
+
 #endif

@@ -158,8 +158,7 @@ void WindowFront::FillScreen()
     SDL_Rect screen;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(Window.get()), &screen) != 0)
         return;
-    SDL_GetWindowPosition(Window.get(), &Windowed.x, &Windowed.y);
-    SDL_GetWindowSize(Window.get(), &Windowed.w, &Windowed.h);
+    Windowed = WindowPlace(Window.get());
     SDL_SetWindowPosition(Window.get(), screen.x, screen.y);
     SDL_SetWindowSize(Window.get(), screen.w, screen.h);
     SDL_RaiseWindow(Window.get());
