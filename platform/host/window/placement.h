@@ -12,9 +12,9 @@ struct PictureArea {
 // The area in a window of this size (each at least 1).
 PictureArea AreaInWindow(int windowWidth, int windowHeight);
 
-// The largest window side drawn. SDL gives a window no surface of more than 2 GiB (its size
-// must fit an int), which at 4 bytes a pixel a square window passes at 23171 x 23171; X allows
-// up to 32767. At 16384 a side the surface is at most 1 GiB, and no screen is larger.
+// The largest window side drawn. SDL's X11 window surface cannot pass 2 GiB: at 4 bytes a
+// pixel a square window has one at 23170 x 23170 and none ("Out of memory") at 23171 x 23171,
+// while X allows sides up to 32767. At 16384 a side it is at most 1 GiB, and no screen is larger.
 enum { LargestWindowSide = 16384 };
 
 // A window side cut to LargestWindowSide.
