@@ -1,24 +1,26 @@
 #!/bin/bash
 # intro in a real window under a private Xvfb, driven by xdotool.
-# Usage: window-test.sh INTRO CASE PROBE   (PROBE: the x-window-probe helper)
+# Usage: window-test.sh INTRO CASE PROBE WM   (the x-window-probe and x-fullscreen-wm helpers)
 # Every case waits for events of the show (its window, its closing screen), never for a speed.
 set -u
 
 intro=$1
 case_name=$2
 probe=$3
+fullscreen_wm=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
 
 work=$(mktemp -d)
 xvfb_pid=""
 grab_pid=""
+wm_pid=""
 intro_pid=""
 window=""
 intro_rc=""
 
 cleanup() {
     exec 5>&-
-    for pid in $intro_pid $grab_pid $xvfb_pid; do
+    for pid in $intro_pid $grab_pid $wm_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -449,6 +451,75 @@ case_larger_than_drawable() {
     place_window
     # shellcheck disable=SC2046
     wait_picture 10 $(closing_text 0 0)
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
+# x-fullscreen-wm as the window manager; its log in $work/wm.
+start_wm() {
+    "$fullscreen_wm" >"$work/wm" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        grep -q managing "$work/wm" && break
+        sleep 0.05
+    done
+    grep -q managing "$work/wm" || fail "the window manager did not start: $(cat "$work/wm")"
+}
+
+# The window manager's log: "managing", then for each press "fullscreen W" and "windowed W".
+expect_wm_log() {
+    : >"$work/expected"
+    echo managing >>"$work/expected"
+    for _ in $(seq "$1"); do
+        printf 'fullscreen %d\nwindowed %d\n' "$window" "$window" >>"$work/expected"
+    done
+    cmp -s "$work/wm" "$work/expected" || fail "the window manager was asked: $(cat "$work/wm")"
+}
+
+# With a window manager that does fullscreen (x-fullscreen-wm, which knows nothing else),
+# Alt+Enter leaves it to the manager: it puts the window over the screen and back where it was
+# (centred, as it came), and its log shows that it was asked each time.
+case_fullscreen_with_wm() {
+    start_xvfb
+    start_wm
+    start_intro
+    wait_window
+    wait_geometry 160,152 960x720
+    wait_starfield
+    local press
+    for press in first second; do
+        xdotool key alt+Return
+        wait_geometry 0,0 1280x1024
+        # shellcheck disable=SC2046,SC2086
+        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
+        xdotool key alt+Return
+        wait_geometry 160,152 960x720
+        # shellcheck disable=SC2046
+        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
+    done
+    expect_wm_log 2
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
+# --fullscreen with that window manager: it is asked at once, and Alt+Enter asks it back.
+case_fullscreen_option_with_wm() {
+    start_xvfb
+    start_wm
+    start_intro "$work/out" "" --fullscreen
+    wait_window
+    wait_geometry 0,0 1280x1024
+    # shellcheck disable=SC2046,SC2086
+    wait_picture 30 $(picture_at $fullscreen_picture)
+    xdotool key alt+Return
+    wait_geometry 160,152 960x720
+    # shellcheck disable=SC2046
+    wait_picture 10 $(closing_text 0 0)
+    expect_wm_log 1
     xdotool key space
     wait_exit 10
     expect_rc 0
