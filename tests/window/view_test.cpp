@@ -213,8 +213,9 @@ TEST(PictureView, ShowsTheDefaultPaletteWithBlackBorders)
 }
 
 // The largest window kept, 16384x16384 (1 GiB at 4 bytes a pixel), has the picture fill its
-// 4:3 area to the last pixel: the area is 16384x12288 at y = 2048; column 319 starts at 16333 (319 * 51.2 = 16332.8),
-// row 199 at 2048 + 12227 (199 * 61.44 = 12226.56), and row 198 ends just above it.
+// 4:3 area to the last pixel: the area is 16384x12288 at y = 2048; column 319 starts at 16333
+// (319 * 51.2 = 16332.8), row 199 at 2048 + 12227 (199 * 61.44 = 12226.56), and row 198 ends
+// just above it.
 TEST(PictureView, DrawsTheLargestWindowToItsLastPixel)
 {
     SurfacePtr surface = NewSurface(LargestWindowSide, LargestWindowSide);

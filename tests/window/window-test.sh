@@ -431,7 +431,8 @@ case_fullscreen_option() {
 # The picture in a 16384x16384 window moved 2000 rows up: the area is 16384x12288 at y = 2048,
 # 51.2 window pixels a column (13: 666..716; "A": 819..972) and 61.44 a row (10 to 15 start at
 # 2048 + 614.4, 675.84, 737.28, 798.72, 860.16, 921.6), black above it.
-largest_picture="666 716  819 972  2662 2723  2724 2784  2785 2846  2847 2907  2908 2969  0 2000 1279 2047"
+largest_picture="666 716  819 972  2662 2723  2724 2784  2785 2846  2847 2907  2908 2969
+    0 2000 1279 2047"
 
 # X lets a window be 32767x32767, where SDL has no surface for it (over 2 GiB): made that large
 # (no window manager to refuse it), the window is brought back to 16384x16384 and drawn there.

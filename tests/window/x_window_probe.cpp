@@ -67,7 +67,8 @@ struct Rectangle {
 };
 
 // One rectangle of one colour (or of none of that colour, when unlike) in an image of the
-// window's pixels from (left, top) on: prints each wrong pixel (the first few), returns their count.
+// window's pixels from (left, top) on: prints each wrong pixel (the first few), returns their
+// count.
 int CheckRectangle(XImage *image, int left, int top, const Rectangle &r)
 {
     int wrong = 0;

@@ -59,8 +59,8 @@ static bool ManagerDoesFullscreen(Display *display, Window window)
     bool live = manager != None && WindowProperty(display, manager, check) == manager;
     XSync(display, False);
     XSetErrorHandler(previous);
-    return live &&
-           Supported(display, attributes.root, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    return live && Supported(display, attributes.root, fullscreen);
 }
 
 // True, with its X display and window in info, when window is an X window.
