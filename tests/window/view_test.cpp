@@ -38,6 +38,8 @@ const PlacementCase PlacementCases[] = {
     {320, 240, {0, 0, 320, 240}, 7, 7, 3, 4},          // 1.2 rows a row: 0, 1, 2, 4, 5, 6
     {320, 240, {0, 0, 320, 240}, 319, 319, 4, 5},
     {1280, 1024, {0, 32, 1280, 960}, 5, 20, 1, 37},    // a 1280x1024 screen: 4.8 rows a row
+    {16384, 16384, {0, 2048, 16384, 12288}, 13, 666, 10, 2662}, // the largest: 51.2 and 61.44
+    {16384, 16384, {0, 2048, 16384, 12288}, 319, 16333, 199, 14275},
     // Where SDL's stretch put an edge one pixel later (its 16.16 step is rounded down):
     {1024, 768, {0, 0, 1024, 768}, 0, 0, 147, 564},    // 564.48; SDL's at 565
     {1000, 700, {33, 0, 933, 700}, 243, 741, 0, 0},    // 33 + 708.497; SDL's at 742
@@ -68,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(Table, Placement, testing::ValuesIn(PlacementCases),
                                     std::to_string(info.param.WindowHeight) + "_" +
                                     std::to_string(info.index);
                          });
+
+struct SideCase {
+    int Side, Drawn;
+};
+
+// X allows window sides up to 32767; the window is kept to 16384.
+const SideCase SideCases[] = {
+    {1, 1}, {960, 960}, {16383, 16383}, {16384, 16384}, {16385, 16384}, {23171, 16384},
+    {32767, 16384},
+};
+
+class WindowSides : public testing::TestWithParam<SideCase> {};
+
+TEST_P(WindowSides, AreCutToTheLargestDrawn)
+{
+    EXPECT_EQ(DrawableSide(GetParam().Side), GetParam().Drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowSides, testing::ValuesIn(SideCases),
+                         [](const auto &info) { return std::to_string(info.param.Side); });
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -188,6 +210,26 @@ TEST(PictureView, ShowsTheDefaultPaletteWithBlackBorders)
     EXPECT_EQ(PixelAt(surface.get(), 123, 3), 0x9EFF7Du);
     EXPECT_EQ(PixelAt(surface.get(), 122, 4), 0x9EFF7Du);
     EXPECT_EQ(PixelAt(surface.get(), 1079, 719), 0x9EFF7Du);
+}
+
+// The largest window kept, 16384x16384 (1 GiB at 4 bytes a pixel), has the picture fill its
+// 4:3 area to the last pixel: the area is 16384x12288 at y = 2048; column 319 starts at 16333
+// (319 * 51.2 = 16332.8), row 199 at 2048 + 12227 (199 * 61.44 = 12226.56), and row 198 ends
+// just above it.
+TEST(PictureView, DrawsTheLargestWindowToItsLastPixel)
+{
+    SurfacePtr surface = NewSurface(LargestWindowSide, LargestWindowSide);
+    ASSERT_NE(surface, nullptr);
+    std::vector<uint8_t> picture = Checked(); // pixel (x, y) is Distinct[1 + (x + 2y) % 5]
+    PictureView view;
+    view.Draw(surface.get(), picture.data(), true);
+    EXPECT_EQ(PixelAt(surface.get(), 0, 2047), 0x000000u);
+    EXPECT_EQ(PixelAt(surface.get(), 0, 2048), 0x0000AAu);       // (0, 0): 1
+    EXPECT_EQ(PixelAt(surface.get(), 16383, 14335), 0xAA0000u);  // (319, 199): 4
+    EXPECT_EQ(PixelAt(surface.get(), 16332, 14335), 0x00AA00u);  // (318, 199): 2
+    EXPECT_EQ(PixelAt(surface.get(), 16333, 14275), 0xAA0000u);  // (319, 199)
+    EXPECT_EQ(PixelAt(surface.get(), 16383, 14274), 0x0000AAu);  // (319, 198): 1
+    EXPECT_EQ(PixelAt(surface.get(), 16383, 14336), 0x000000u);
 }
 
 // A 16-bit screen: the same colours, as RGB565 keeps them.

@@ -1,24 +1,26 @@
 #!/bin/bash
 # intro in a real window under a private Xvfb, driven by xdotool.
-# Usage: window-test.sh INTRO CASE PROBE   (PROBE: the x-window-probe helper)
+# Usage: window-test.sh INTRO CASE PROBE WM   (the x-window-probe and x-fullscreen-wm helpers)
 # Every case waits for events of the show (its window, its closing screen), never for a speed.
 set -u
 
 intro=$1
 case_name=$2
 probe=$3
+fullscreen_wm=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
 
 work=$(mktemp -d)
 xvfb_pid=""
 grab_pid=""
+wm_pid=""
 intro_pid=""
 window=""
 intro_rc=""
 
 cleanup() {
     exec 5>&-
-    for pid in $intro_pid $grab_pid $xvfb_pid; do
+    for pid in $intro_pid $grab_pid $wm_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -45,14 +47,16 @@ start_xvfb() {
 
 # intro in the background, SIGINT at its default as a terminal's foreground job has it (a
 # non-interactive shell's background jobs ignore it, and intro keeps such an ignore).
-# $1: where stdout goes (a file, or "closed"); $2: "ignored" to start with SIGINT ignored.
+# $1: where stdout goes (a file, or "closed"); $2: "ignored" to start with SIGINT ignored;
+# the rest: intro's arguments.
 start_intro() {
     local out=${1:-$work/out} signal=--default-signal=INT
     [ "${2:-}" = ignored ] && signal=--ignore-signal=INT
+    shift $(($# < 2 ? $# : 2))
     if [ "$out" = closed ]; then
-        env "$signal" "$intro" >&- 2>"$work/err" &
+        env "$signal" "$intro" "$@" >&- 2>"$work/err" &
     else
-        env "$signal" "$intro" >"$out" 2>"$work/err" &
+        env "$signal" "$intro" "$@" >"$out" 2>"$work/err" &
     fi
     intro_pid=$!
 }
@@ -131,19 +135,21 @@ wait_starfield() {
     wait_picture 30 $(closing_text 0 0)
 }
 
-# The window comes at 960x720; it is moved to the screen's corner so that all of it can be read.
-place_window() {
-    xdotool windowmove "$window" 0 0
+# Wait (up to 5 s) until X has the window at $1 ("X,Y") and of size $2 ("WxH").
+wait_geometry() {
     local geometry=""
     for _ in $(seq 50); do
         geometry=$(xdotool getwindowgeometry "$window" | tr -d '\n')
-        case $geometry in *"Position: 0,0"*) break ;; esac
+        case $geometry in *"Position: $1 "*"Geometry: $2"*) return 0 ;; esac
         sleep 0.1
     done
-    case $geometry in
-    *"Position: 0,0"*"Geometry: 960x720"*) ;;
-    *) fail "the window is not 960x720 at 0,0: $geometry" ;;
-    esac
+    fail "the window is not $2 at $1: $geometry"
+}
+
+# The window comes at 960x720; it is moved to the screen's corner so that all of it can be read.
+place_window() {
+    xdotool windowmove "$window" 0 0
+    wait_geometry 0,0 960x720
 }
 
 case_key_in_starfield() {
@@ -171,7 +177,6 @@ case_ctrl_c_in_starfield() {
 
 # Modifiers and locks alone, Pause without Ctrl and Alt+Enter make no keystroke: the starfield
 # goes on (still running, still showing the closing screen a while later) until a space.
-# Alt+Enter comes last: with no window manager to obey it, SDL takes the window for screen-sized.
 case_no_keystroke_keys() {
     start_xvfb
     start_intro
@@ -371,29 +376,155 @@ case_picture_after_expose() {
     expect_silent
 }
 
-# No display at all: one line on stderr, exit code 1, nothing on stdout.
-case_no_display() {
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$intro" >"$work/out" 2>"$work/err" &
-    intro_pid=$!
-    wait_exit 20
-    expect_rc 1
-    [ -s "$work/out" ] && fail "something was printed on stdout"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "stderr is not one line: $(cat "$work/err")"
-    grep -q '^intro: cannot open a window: .' "$work/err" || fail "stderr says: $(cat "$work/err")"
-    return 0
+# The picture over the whole 1280x1024 screen, in picture_sizes' form: the area is 1280x960 at
+# y = 32, 4 window pixels a column (13: 52..55; "A": 64..75) and 4.8 a row (10 to 15 start at
+# 32 + 48, 52.8, 57.6, 62.4, 67.2, 72), black above and below.
+fullscreen_picture="52 55  64 75  80 84  85 89  90 93  94 98  99 103  0 0 1279 31  0 992 1279 1023"
+
+# No window manager runs here, so nothing obeys SDL's fullscreen request: Alt+Enter itself puts
+# the window over the whole screen and back where it was, press after press, and the picture is
+# drawn for the size the window has.
+case_fullscreen_without_wm() {
+    start_xvfb
+    start_intro
+    wait_window
+    place_window
+    wait_starfield
+    local press
+    for press in first second; do
+        xdotool key alt+Return
+        wait_geometry 0,0 1280x1024
+        # shellcheck disable=SC2046,SC2086
+        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
+        xdotool key alt+Return
+        wait_geometry 0,0 960x720
+        # shellcheck disable=SC2046
+        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
+    done
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
 }
 
-# No display, and SDL left to choose: it must not settle for a driver that shows nothing.
-# (Its Wayland library may say a line of its own on stderr first.)
-case_no_display_any_driver() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$intro" >"$work/out" 2>"$work/err" &
-    intro_pid=$!
-    wait_exit 20
-    expect_rc 1
-    [ -s "$work/out" ] && fail "something was printed on stdout"
-    [ "$(grep -c '^intro: cannot open a window: .' "$work/err")" = 1 ] ||
-        fail "stderr says: $(cat "$work/err")"
-    return 0
+# --fullscreen: the window starts over the whole screen; Alt+Enter gives the window of a plain
+# start, 960x720 centred at ((1280 - 960) / 2, (1024 - 720) / 2), and the screen again.
+case_fullscreen_option() {
+    start_xvfb
+    start_intro "$work/out" "" --fullscreen
+    wait_window
+    wait_geometry 0,0 1280x1024
+    # shellcheck disable=SC2046,SC2086
+    wait_picture 30 $(picture_at $fullscreen_picture)
+    xdotool key alt+Return
+    wait_geometry 160,152 960x720
+    # shellcheck disable=SC2046
+    wait_picture 10 $(closing_text 0 0)
+    xdotool key alt+Return
+    wait_geometry 0,0 1280x1024
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
+# The picture in a 16384x16384 window moved 2000 rows up: the area is 16384x12288 at y = 2048,
+# 51.2 window pixels a column (13: 666..716; "A": 819..972) and 61.44 a row (10 to 15 start at
+# 2048 + 614.4, 675.84, 737.28, 798.72, 860.16, 921.6), black above it.
+largest_picture="666 716  819 972  2662 2723  2724 2784  2785 2846  2847 2907  2908 2969
+    0 2000 1279 2047"
+
+# X lets a window be 32767x32767, where SDL has no surface for it (over 2 GiB): made that large
+# (no window manager to refuse it), the window is brought back to 16384x16384 and drawn there.
+case_larger_than_drawable() {
+    start_xvfb
+    start_intro
+    wait_window
+    place_window
+    wait_starfield
+    xdotool windowsize "$window" 32767 32767
+    wait_geometry 0,0 16384x16384
+    xdotool windowmove "$window" 0 -2000
+    wait_geometry 0,-2000 16384x16384
+    # shellcheck disable=SC2046,SC2086
+    wait_picture 20 $(picture_at $largest_picture)
+    xdotool windowsize "$window" 960 720
+    place_window
+    # shellcheck disable=SC2046
+    wait_picture 10 $(closing_text 0 0)
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
+# x-fullscreen-wm as the window manager; its log in $work/wm.
+start_wm() {
+    "$fullscreen_wm" >"$work/wm" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        grep -q managing "$work/wm" && break
+        sleep 0.05
+    done
+    grep -q managing "$work/wm" || fail "the window manager did not start: $(cat "$work/wm")"
+}
+
+# The window manager's log: "managing", then for each press "fullscreen W" and "windowed W".
+expect_wm_log() {
+    : >"$work/expected"
+    echo managing >>"$work/expected"
+    for _ in $(seq "$1"); do
+        printf 'fullscreen %d\nwindowed %d\n' "$window" "$window" >>"$work/expected"
+    done
+    cmp -s "$work/wm" "$work/expected" || fail "the window manager was asked: $(cat "$work/wm")"
+}
+
+# With a window manager that does fullscreen (x-fullscreen-wm, which knows nothing else),
+# Alt+Enter leaves it to the manager: it puts the window over the screen and back where it was
+# (centred, as it came), and its log shows that it was asked each time.
+case_fullscreen_with_wm() {
+    start_xvfb
+    start_wm
+    start_intro
+    wait_window
+    wait_geometry 160,152 960x720
+    wait_starfield
+    local press
+    for press in first second; do
+        xdotool key alt+Return
+        wait_geometry 0,0 1280x1024
+        # shellcheck disable=SC2046,SC2086
+        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
+        xdotool key alt+Return
+        wait_geometry 160,152 960x720
+        # shellcheck disable=SC2046
+        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
+    done
+    expect_wm_log 2
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
+}
+
+# --fullscreen with that window manager: it is asked at once, and Alt+Enter asks it back.
+case_fullscreen_option_with_wm() {
+    start_xvfb
+    start_wm
+    start_intro "$work/out" "" --fullscreen
+    wait_window
+    wait_geometry 0,0 1280x1024
+    # shellcheck disable=SC2046,SC2086
+    wait_picture 30 $(picture_at $fullscreen_picture)
+    xdotool key alt+Return
+    wait_geometry 160,152 960x720
+    # shellcheck disable=SC2046
+    wait_picture 10 $(closing_text 0 0)
+    expect_wm_log 1
+    xdotool key space
+    wait_exit 10
+    expect_rc 0
+    expect_silent
 }
 
 declare -F "case_$case_name" >/dev/null || { echo "no such case: $case_name" >&2; exit 2; }

@@ -11,9 +11,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -57,21 +59,49 @@ unsigned long Rgb(XImage *image, int x, int y)
            Channel(pixel, image->blue_mask);
 }
 
-// One rectangle of one colour (or of none of that colour, when unlike): prints each wrong pixel
-// (the first few) and returns their count.
-int CheckRectangle(XImage *image, int x0, int y0, int x1, int y1, unsigned long want, bool unlike)
+// A rectangle of window pixels, x0..x1 by y0..y1, and the colour it must (or must not) have.
+struct Rectangle {
+    int X0, Y0, X1, Y1;
+    unsigned long Want;
+    bool Unlike;
+};
+
+// One rectangle of one colour (or of none of that colour, when unlike) in an image of the
+// window's pixels from (left, top) on: prints each wrong pixel (the first few), returns their
+// count.
+int CheckRectangle(XImage *image, int left, int top, const Rectangle &r)
 {
     int wrong = 0;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++) {
-            unsigned long got = Rgb(image, x, y);
-            if ((got != want) != unlike && wrong++ < 4)
-                std::printf("(%d, %d) is %06lX, %s %06lX\n", x, y, got, unlike ? "the" : "not",
-                            want);
+    for (int y = r.Y0; y <= r.Y1; y++)
+        for (int x = r.X0; x <= r.X1; x++) {
+            unsigned long got = Rgb(image, x - left, y - top);
+            if ((got != r.Want) != r.Unlike && wrong++ < 4)
+                std::printf("(%d, %d) is %06lX, %s %06lX\n", x, y, got, r.Unlike ? "the" : "not",
+                            r.Want);
         }
     return wrong;
 }
 
+// The rectangles of the command line that lie inside the window; those that do not are said.
+std::vector<Rectangle> Rectangles(const XWindowAttributes &attributes, int argc, char **argv)
+{
+    std::vector<Rectangle> rectangles;
+    for (int i = 0; i < argc; i += 5) {
+        Rectangle r = {std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
+                       std::atoi(argv[i + 3]), 0, argv[i + 4][0] == '!'};
+        r.Want = std::strtoul(argv[i + 4] + r.Unlike, nullptr, 16);
+        if (r.X0 < 0 || r.Y0 < 0 || r.X1 >= attributes.width || r.Y1 >= attributes.height ||
+            r.X0 > r.X1 || r.Y0 > r.Y1)
+            std::printf("rectangle %d,%d-%d,%d is not inside the %dx%d window\n", r.X0, r.Y0,
+                        r.X1, r.Y1, attributes.width, attributes.height);
+        else
+            rectangles.push_back(r);
+    }
+    return rectangles;
+}
+
+// Only the part of the window that holds the rectangles is read: a window larger than the
+// screen can be read only where it is on the screen.
 int Colour(Display *display, Window window, int argc, char **argv)
 {
     if (argc < 5 || argc % 5 != 0)
@@ -79,28 +109,23 @@ int Colour(Display *display, Window window, int argc, char **argv)
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) == 0)
         return 1;
-    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    std::vector<Rectangle> rectangles = Rectangles(attributes, argc, argv);
+    if (rectangles.size() != size_t(argc / 5))
+        return 1;
+    int left = attributes.width, top = attributes.height, right = 0, bottom = 0;
+    for (const Rectangle &r : rectangles) {
+        left = std::min(left, r.X0), top = std::min(top, r.Y0);
+        right = std::max(right, r.X1), bottom = std::max(bottom, r.Y1);
+    }
+    XImage *image = XGetImage(display, window, left, top, unsigned(right - left + 1),
+                              unsigned(bottom - top + 1), AllPlanes, ZPixmap);
     if (image == nullptr) {
         std::printf("cannot read the window's picture\n");
         return 1;
     }
     int wrong = 0;
-    for (int i = 0; i < argc; i += 5) {
-        int x0 = std::atoi(argv[i]), y0 = std::atoi(argv[i + 1]);
-        int x1 = std::atoi(argv[i + 2]), y1 = std::atoi(argv[i + 3]);
-        if (x0 < 0 || y0 < 0 || x1 >= attributes.width || y1 >= attributes.height || x0 > x1 ||
-            y0 > y1) {
-            std::printf("rectangle %d,%d-%d,%d is not inside the %dx%d window\n", x0, y0, x1, y1,
-                        attributes.width, attributes.height);
-            wrong++;
-            continue;
-        }
-        const char *colour = argv[i + 4];
-        bool unlike = colour[0] == '!';
-        wrong += CheckRectangle(image, x0, y0, x1, y1, std::strtoul(colour + unlike, nullptr, 16),
-                                unlike);
-    }
+    for (const Rectangle &r : rectangles)
+        wrong += CheckRectangle(image, left, top, r);
     XDestroyImage(image);
     return wrong == 0 ? 0 : 1;
 }

@@ -18,7 +18,7 @@ ConsoleOut::ConsoleOut() : WasOpen(fcntl(STDOUT_FILENO, F_GETFD) != -1)
     }
 }
 
-bool ConsoleOut::Write(const std::string &text)
+bool ConsoleOut::Write(const std::string &text, const char *what)
 {
     if (text.empty())
         return true;
@@ -29,6 +29,6 @@ bool ConsoleOut::Write(const std::string &text)
             return true;
         error = errno;
     }
-    std::fprintf(stderr, "intro: cannot write the console text: %s\n", std::strerror(error));
+    std::fprintf(stderr, "intro: cannot write %s: %s\n", what, std::strerror(error));
     return false;
 }

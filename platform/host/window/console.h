@@ -9,8 +9,9 @@
 class ConsoleOut {
   public:
     ConsoleOut();
-    // Write text and flush; false, with one line on stderr, when it cannot all be written.
-    bool Write(const std::string &text);
+    // Write text and flush; false, with one line on stderr naming what, when it cannot all be
+    // written.
+    bool Write(const std::string &text, const char *what = "the console text");
 
   private:
     bool WasOpen;

@@ -15,6 +15,8 @@ PictureArea AreaInWindow(int windowWidth, int windowHeight)
     return {0, (windowHeight - height) / 2, windowWidth, height};
 }
 
+int DrawableSide(int side) { return side > LargestWindowSide ? LargestWindowSide : side; }
+
 // Nearest neighbour: picture pixel i of n starts at the window pixel nearest to i * size / n,
 // halves rounded up. At 720 rows, 3.6 a picture row, the rows come 4, 3, 4, 3, 4 tall (18 in
 // every 5), where SDL's stretch put them too. SDL sampled each window pixel at its centre with

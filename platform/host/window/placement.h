@@ -12,6 +12,14 @@ struct PictureArea {
 // The area in a window of this size (each at least 1).
 PictureArea AreaInWindow(int windowWidth, int windowHeight);
 
+// The largest window side drawn. SDL's X11 window surface cannot pass 2 GiB: at 4 bytes a
+// pixel a square window has one at 23170 x 23170 and none ("Out of memory") at 23171 x 23171,
+// while X allows sides up to 32767. At 16384 a side it is at most 1 GiB, and no screen is larger.
+enum { LargestWindowSide = 16384 };
+
+// A window side cut to LargestWindowSide.
+int DrawableSide(int side);
+
 // The first window column of picture column x (0..320; 320 gives the column after the area).
 int ColumnStart(const PictureArea &area, int x);
 

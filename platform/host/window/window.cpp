@@ -3,9 +3,12 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <string>
 #include <thread>
 
+#include "desktop.h"
 #include "keymap.h"
+#include "placement.h"
 
 // 960 x 720: mode 13h's 320 x 200 three times wide, at 4:3.
 enum { StartWidth = 960, StartHeight = 720, MinimumWidth = ScreenWidth, MinimumHeight = 240 };
@@ -35,14 +38,36 @@ void CatchTerminalInterrupt()
     sigaction(SIGINT, &action, nullptr);
 }
 
-// True when SDL fell back by itself to a video driver that shows nothing, for want of a display.
-static bool FellBackToNoScreen()
+// True when the environment variable is set and not empty.
+static bool Named(const char *variable)
 {
-    const char *driver = SDL_GetCurrentVideoDriver();
-    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver == nullptr || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0))
-        return false;
-    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    const char *value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// libwayland finds its compositor at WAYLAND_SOCKET (a descriptor), at WAYLAND_DISPLAY when that
+// is a path, or at WAYLAND_DISPLAY in XDG_RUNTIME_DIR; short of these it says a line on stderr.
+static bool WaylandNamed()
+{
+    if (Named("WAYLAND_SOCKET"))
+        return true;
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return display != nullptr && display[0] != '\0' &&
+           (display[0] == '/' || (runtime != nullptr && runtime[0] == '/'));
+}
+
+// SDL's video drivers, in its own order, that have a display named: its list for the hint.
+static std::string DriversWithDisplay()
+{
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char *name = SDL_GetVideoDriver(i);
+        if ((SDL_strcmp(name, "x11") == 0 && Named("DISPLAY")) ||
+            (SDL_strcmp(name, "wayland") == 0 && WaylandNamed()))
+            drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    return drivers;
 }
 
 bool StartVideo()
@@ -50,15 +75,17 @@ bool StartVideo()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // SIGINT is a Ctrl-Break, not SDL_QUIT
     // The window's own X framebuffer, not a renderer's texture: no OpenGL is ever loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!Named("SDL_VIDEODRIVER")) {
+        std::string drivers = DriversWithDisplay();
+        if (drivers.empty()) {
+            SDL_SetError("no display (neither DISPLAY nor WAYLAND_DISPLAY names one)");
+            ReportNoWindow();
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         ReportNoWindow();
-        return false;
-    }
-    if (FellBackToNoScreen()) {
-        SDL_SetError("no display (SDL has only its \"%s\" video driver)",
-                     SDL_GetCurrentVideoDriver());
-        ReportNoWindow();
-        SDL_Quit();
         return false;
     }
     return true;
@@ -73,8 +100,14 @@ bool WindowFront::Open()
                                   StartWidth, StartHeight, SDL_WINDOW_RESIZABLE));
     if (Window == nullptr)
         return false;
+    OwnFullscreen = false;
     SDL_SetWindowMinimumSize(Window.get(), MinimumWidth, MinimumHeight);
-    return SDL_GetWindowSurface(Window.get()) != nullptr;
+    SDL_SetWindowMaximumSize(Window.get(), LargestWindowSide, LargestWindowSide);
+    if (SDL_GetWindowSurface(Window.get()) == nullptr)
+        return false;
+    if (StartFullscreen)
+        ToggleFullscreen();
+    return true;
 }
 
 // The run ends, for this reason: a callback returns the false this gives.
@@ -100,12 +133,44 @@ bool WindowFront::VideoMode(uint8_t mode)
     return true;
 }
 
-// Alt+Enter: between the window and the desktop's full screen.
+// Alt+Enter: between the window and the whole screen. The desktop does it where it can
+// (DesktopDoesFullscreen); elsewhere the window itself covers the screen, and goes back.
 void WindowFront::ToggleFullscreen()
 {
-    bool full = (SDL_GetWindowFlags(Window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Stale = true;
+    if (OwnFullscreen) {
+        OwnFullscreen = false;
+        SDL_SetWindowSize(Window.get(), Windowed.w, Windowed.h);
+        SDL_SetWindowPosition(Window.get(), Windowed.x, Windowed.y);
+        return;
+    }
+    bool full = (SDL_GetWindowFlags(Window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full || DesktopDoesFullscreen(Window.get()))
+        SDL_SetWindowFullscreen(Window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    else
+        FillScreen();
+}
+
+// The window over the whole of its display, where a window manager puts a fullscreen window;
+// Windowed keeps its place and size.
+void WindowFront::FillScreen()
+{
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(Window.get()), &screen) != 0)
+        return;
+    Windowed = WindowPlace(Window.get());
+    SDL_SetWindowPosition(Window.get(), screen.x, screen.y);
+    SDL_SetWindowSize(Window.get(), screen.w, screen.h);
+    SDL_RaiseWindow(Window.get());
+    OwnFullscreen = true;
+}
+
+// A window made larger than can be drawn (by another program, or a desktop that ignores the
+// largest size asked for) is brought back to the largest.
+void WindowFront::KeepDrawable(int width, int height)
+{
+    if (width > LargestWindowSide || height > LargestWindowSide)
+        SDL_SetWindowSize(Window.get(), DrawableSide(width), DrawableSide(height));
 }
 
 // A key-down: a keystroke into the BIOS buffer, a Ctrl-Break, or the window's own business.
@@ -123,8 +188,11 @@ bool WindowFront::TakeWindowEvent(const SDL_WindowEvent &event)
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
         return EndRun(WindowEnd::Closed);
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        KeepDrawable(event.data1, event.data2);
+        Stale = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         Stale = true;
@@ -149,12 +217,17 @@ bool WindowFront::TakeEvents()
 }
 
 // Draw what changed of the picture into the window's surface (all of it when Stale): the
-// window shows none of it before Present.
+// window shows none of it before Present. A window that has no surface is said once.
 void WindowFront::Draw(const uint8_t *picture)
 {
     SDL_Surface *surface = SDL_GetWindowSurface(Window.get());
-    if (surface == nullptr)
+    if (surface == nullptr) {
+        if (!NoSurfaceSaid)
+            std::fprintf(stderr, "intro: cannot draw the window: %s\n", SDL_GetError());
+        NoSurfaceSaid = true;
         return;
+    }
+    NoSurfaceSaid = false;
     Drawn = &View.Draw(surface, picture, Stale);
     Stale = false;
 }

@@ -23,6 +23,8 @@ enum class WindowEnd {
 void CatchTerminalInterrupt();
 
 // Start SDL's video at program start; false, with one line on stderr, where there is no display.
+// Unless SDL_VIDEODRIVER names drivers, SDL is offered only those whose display the environment
+// names (x11: DISPLAY; wayland: WAYLAND_DISPLAY or WAYLAND_SOCKET), never one that shows nothing.
 bool StartVideo();
 // Shut SDL down, after the run and after every WindowFront is gone.
 void StopVideo();
@@ -32,6 +34,8 @@ void StopVideo();
 // when the window is closed or cannot be opened.
 class WindowFront final : public host::Front {
   public:
+    // fullscreen: the window goes to fullscreen as soon as it is open.
+    explicit WindowFront(bool fullscreen = false) : StartFullscreen(fullscreen) {}
     bool Frame(uint32_t number, const uint8_t *picture) override;
     bool VideoMode(uint8_t mode) override;
 
@@ -45,6 +49,8 @@ class WindowFront final : public host::Front {
     bool TakeWindowEvent(const SDL_WindowEvent &event);
     void OnKeyDown(const SDL_KeyboardEvent &event);
     void ToggleFullscreen();
+    void FillScreen();
+    void KeepDrawable(int width, int height);
     void Draw(const uint8_t *picture);
     void Present();
 
@@ -54,6 +60,10 @@ class WindowFront final : public host::Front {
     bool Stale = false; // the window needs drawing whole, whatever changed
     Pacer Pace;
     WindowEnd End = WindowEnd::None;
+    bool StartFullscreen;
+    bool OwnFullscreen = false; // made fullscreen by FillScreen, not by the desktop
+    SDL_Rect Windowed = {};     // where FillScreen found the window
+    bool NoSurfaceSaid = false; // the line on a window that has no surface has been said
 };
 
 #endif
