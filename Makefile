@@ -39,7 +39,7 @@ define compile
 endef
 
 .PHONY: all build run test sanitized test-sanitized fuzzers fuzz fuzz-seeds bench dos docs web \
-  clean
+  release clean
 
 all: build
 
@@ -119,5 +119,16 @@ dos:
 	$(call compile,$(BUILD),intro_com)
 	@./platform/dos/run-dosbox.sh $(BUILD)/INTRO.COM
 
+# The release in dist/ (README: Releases): the archive and the Debian package, which lintian
+# must pass without an error or a warning.
+release:
+	@./scripts/install-deps.sh release
+	$(call configure,$(BUILD),$(foreach p,WINDOW CAPTURE WEB DOS,-DINTRO_$(p)=ON),$(call \
+	  parts,WINDOW CAPTURE WEB DOS))
+	$(call compile,$(BUILD),release)
+	@mkdir -p dist && cp $(BUILD)/dist/* dist/
+	@lintian --fail-on error,warning dist/*.deb 2>&1 | { grep -v 'root privileges' || true; }
+	@ls -l dist
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) dist

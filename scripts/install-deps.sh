@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs on Debian 12 what one of the Makefile's commands needs, and nothing more:
 #
-#   scripts/install-deps.sh COMMAND     (run, test, web, dos, docs, bench, fuzz)
+#   scripts/install-deps.sh COMMAND     (run, test, web, dos, docs, bench, fuzz, release)
 #
 # Only what is missing is installed: Debian's packages with apt-get (through sudo when not run
 # as root), then the browser tests' npm packages with `npm ci`, as their lock files pin them.
@@ -22,6 +22,8 @@ unit="libgtest-dev"                           # the unit tests: GoogleTest
 # The end-to-end tests: the window under a private X server driven by xdotool and read by an X
 # probe, the MP4s decoded by ffmpeg, the page in Debian's chromium driven from Debian's node.
 tests="xvfb xauth xdotool libx11-dev ffmpeg chromium nodejs npm"
+release="zip"                                 # the release archive, written as DOS reads it
+lint="lintian"                                # the Debian package checked by Debian's rules
 fuzz="libclang-rt-14-dev"                     # clang's libFuzzer and sanitizer runtimes
 bench="libbenchmark-dev"                      # the headless machine's benchmark
 
@@ -34,11 +36,13 @@ case ${1:-} in
   docs)  packages="$build $capture" npm_dirs="" ;;
   web)   packages="$build $web" npm_dirs="" ;;
   dos)   packages="$build $clang $dosbox" npm_dirs="" ;;
-  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests" npm_dirs="$web_tests" ;;
+  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release"
+         npm_dirs="$web_tests" ;;
+  release) packages="$build $window $capture $clang $web $release $lint" npm_dirs="" ;;
   fuzz)  packages="$build $capture $clang $unit $fuzz" npm_dirs="" ;;
   bench) packages="$build $window $capture $clang $dosbox $web $tests $bench"
          npm_dirs="$web_tests $web_bench" ;;
-  *) echo "usage: $0 run|test|web|dos|docs|bench|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|web|dos|docs|bench|fuzz|release" >&2; exit 2 ;;
 esac
 
 # installed PACKAGE: whether PACKAGE is installed. A node not from Debian (such as NodeSource's

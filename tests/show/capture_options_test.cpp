@@ -118,6 +118,13 @@ TEST(CaptureHelp, EndsTheParsingWhereItStands)
         EXPECT_EQ(capture::ParseArguments(line).What, capture::Parsed::Help);
 }
 
+TEST(CaptureVersion, EndsTheParsingWhereItStands)
+{
+    for (const Args &line : {Args{"--version"}, Args{"--key", "5", "--version", "--bogus"}})
+        EXPECT_EQ(capture::ParseArguments(line).What, capture::Parsed::Version);
+    EXPECT_EQ(capture::ParseArguments({"--bogus", "--version"}).What, capture::Parsed::Error);
+}
+
 TEST(CaptureHelp, NamesTheDefaultBound)
 {
     EXPECT_NE(std::string(capture::Usage).find("plus 10000"), std::string::npos);

@@ -230,6 +230,14 @@ TEST(CaptureRun, HelpNamesTheDefaultBoundAndWritesNothing)
     EXPECT_EQ(run.Err, "");
 }
 
+TEST(CaptureRun, VersionIsTheProjectsAndWritesNothing)
+{
+    Finished run = Capture({"--version"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, std::string("intro-capture ") + PROJECT_VERSION + "\n");
+    EXPECT_EQ(run.Err, "");
+}
+
 // How a keystroke or a Ctrl-Break ends the show, by schedule.h: the key check after each star
 // step sees what was typed at that frame or before, and the show ends within that frame.
 struct Ending {

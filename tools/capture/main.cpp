@@ -10,6 +10,7 @@
 #include "options.h"
 #include "printable.h"
 #include "recorder.h"
+#include "version.h"
 
 static int Fail(int status, const std::string &message)
 {
@@ -37,6 +38,10 @@ int main(int argc, char **argv)
     if (parsed.What == capture::Parsed::Help) {
         std::fputs(capture::Usage, stdout);
         return std::fflush(stdout) == 0 ? 0 : Fail(1, "cannot write the help to stdout");
+    }
+    if (parsed.What == capture::Parsed::Version) {
+        std::printf("intro-capture %s\n", IntroVersion);
+        return std::fflush(stdout) == 0 ? 0 : Fail(1, "cannot write the version to stdout");
     }
     if (parsed.What == capture::Parsed::Error)
         return Fail(2, parsed.Message + " (see --help)");

@@ -13,6 +13,7 @@ const char Usage[] =
     "usage: intro-capture [--out DIR --frames LIST] [--video FILE.mp4 [--video-size WxH]]\n"
     "                     [--apng FILE.png] [--gif FILE.gif]\n"
     "                     [--key N]... [--break N]... [--until-frame N]\n"
+    "       intro-capture --help | --version\n"
     "\n"
     "Runs the intro from program start on the headless virtual PC, as fast as the CPU allows.\n"
     "Stills: each listed frame that the show reaches is written as DIR/frame-NNNNN.png: 320x200,\n"
@@ -290,10 +291,10 @@ Parsed ParseArguments(const std::vector<std::string> &args)
     std::string error;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            Parsed help;
-            help.What = Parsed::Help;
-            return help;
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            Parsed answer;
+            answer.What = arg == "--version" ? Parsed::Version : Parsed::Help;
+            return answer;
         }
         if (!IsOption(arg))
             return Failure(arg.starts_with("-") ? "unknown option " + Shown(arg)

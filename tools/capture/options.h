@@ -39,7 +39,7 @@ constexpr uint32_t UntilMargin = 10000;
 constexpr size_t MaxListedFrames = 1000000;
 
 struct Parsed {
-    enum Kind { Run, Help, Error };
+    enum Kind { Run, Help, Version, Error };
     Kind What = Error;
     Options Opts;        // when Run
     RecordingFiles Files; // when Run
