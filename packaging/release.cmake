@@ -50,13 +50,13 @@ file(MAKE_DIRECTORY ${DIST})
 
 configure_file(${HERE}/FILE_ID.DIZ.in ${OUT}/FILE_ID.DIZ @ONLY NEWLINE_STYLE CRLF)
 configure_file(${HERE}/README.TXT.in ${OUT}/README.TXT @ONLY NEWLINE_STYLE CRLF)
-add_custom_command(OUTPUT ${RELEASE_ZIP}
+# Made anew by every release build: its time stamps are those of the commit it is built from.
+add_custom_target(release_zip
   COMMAND ${HERE}/make-zip.sh ${RELEASE_ZIP} ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/INTRO.COM
     ${CMAKE_BINARY_DIR}/web/intro.html $<TARGET_FILE:intro-capture> ${OUT}/FILE_ID.DIZ
     ${OUT}/README.TXT
-  DEPENDS ${HERE}/make-zip.sh intro_com web intro-capture ${CMAKE_BINARY_DIR}/INTRO.COM
-    ${CMAKE_BINARY_DIR}/web/intro.html ${OUT}/FILE_ID.DIZ ${OUT}/README.TXT
-    ${PROJECT_SOURCE_DIR}/platform/dos/dosbox.conf
+  DEPENDS intro_com web intro-capture
+  BYPRODUCTS ${RELEASE_ZIP}
   VERBATIM)
 
 # cpack installs the build into a staging tree of its own and packs that.
@@ -65,5 +65,5 @@ add_custom_target(release_deb
     ${OUT}/cpack ${CPACK_DEBIAN_FILE_NAME} ${RELEASE_DEB} ${PROJECT_SOURCE_DIR}
   DEPENDS intro intro-capture intro_com web debian_changelog
   VERBATIM)
-add_custom_target(release DEPENDS ${RELEASE_ZIP})
-add_dependencies(release release_deb)
+add_custom_target(release)
+add_dependencies(release release_zip release_deb)
