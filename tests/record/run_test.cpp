@@ -86,12 +86,15 @@ const Escaped EscapedLines[] = {
     {{"--gif", "DIR/a\x1b[2J.gif", "--gif", "x", "--key", "1"}, "--gif is given more than once"},
     {{"--gif", "DIR/no\r\tdir/a.gif", "--key", "1"}, "no\\x0d\\x09dir/a.gif: cannot write there"},
     {{"--bogus\x1b]0;title\x07"}, "'--bogus\\x1b]0;title\\x07'"},
-    {{"--video", "DIR/\xc2\x9b" "31m/a.mp4", "--key", "1"}, "\\xc2\\x9b31m/a.mp4"},
+    {{"--video", "DIR/\xc2\x9b" "31m/a.mp4", "--key", "1"}, "\\u{9b}31m/a.mp4"},
+    {{"--key", "1\xe2\x80\xa8" "2"}, "'1\\u{2028}2'"},
+    {{"--gif", "DIR/\xe2\x80\xae" "fig.exe/a.gif", "--key", "1"}, "\\u{202e}fig.exe/a.gif"},
+    {{"--frames", "1\xff\xc0\xaf", "--out", "DIR"}, "'1\\xff\\xc0\\xaf'"},
 };
 
 class EscapedTest : public testing::TestWithParam<Escaped> {};
 
-TEST_P(EscapedTest, ControlCharactersAreWrittenOutAndTheMessageStaysOneLine)
+TEST_P(EscapedTest, AllButPrintableAsciiIsWrittenOutAndTheMessageStaysOneLine)
 {
     TempDir folder;
     Finished run = RunCapture(InFolder(GetParam().Line, folder));
@@ -99,8 +102,7 @@ TEST_P(EscapedTest, ControlCharactersAreWrittenOutAndTheMessageStaysOneLine)
     EXPECT_TRUE(OneLine(run.Err)) << run.Err;
     EXPECT_NE(run.Err.find(GetParam().Shows), std::string::npos) << run.Err;
     for (char c : run.Err.substr(0, run.Err.size() - 1))
-        EXPECT_FALSE((unsigned char)c < 0x20 || c == 0x7f) << int(c) << " in " << run.Err;
-    EXPECT_EQ(run.Err.find("\xc2\x9b"), std::string::npos);
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << int(c) << " in " << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EscapedTest, testing::ValuesIn(EscapedLines));
