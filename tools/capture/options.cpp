@@ -253,13 +253,6 @@ bool WantsRecording(const RecordingFiles &files)
     return !files.Video.empty() || !files.Apng.empty() || !files.Gif.empty();
 }
 
-// Two outputs named alike would be one file written twice.
-static bool NamesDiffer(const RecordingFiles &files)
-{
-    const std::string &v = files.Video, &a = files.Apng, &g = files.Gif;
-    return (v.empty() || (v != a && v != g)) && (a.empty() || a != g);
-}
-
 static Parsed Complete(Parsed parsed, const Given &given)
 {
     Options &options = parsed.Opts;
@@ -271,8 +264,6 @@ static Parsed Complete(Parsed parsed, const Given &given)
         return Failure("missing --frames LIST");
     if (given.VideoSize && files.Video.empty())
         return Failure("--video-size is given without --video FILE");
-    if (!NamesDiffer(files))
-        return Failure("two recordings are given the same file name");
     bool ends = given.Until || !options.KeyFrames.empty() || !options.BreakFrames.empty();
     if (recording && !ends)
         return Failure("a recording needs an end: --key N, --break N or --until-frame N "
