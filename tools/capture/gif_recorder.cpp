@@ -66,7 +66,8 @@ bool GifRecorder::Failed(int gifError)
 {
     if (error_.empty()) {
         const char *why = GifErrorString(gifError);
-        if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_CLOSE_FAILED)
+        if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL ||
+            gifError == E_GIF_ERR_CLOSE_FAILED)
             why = std::strerror(errno);
         error_ = file_.FinalPath() + ": " + (why != nullptr ? why : "cannot write the GIF");
     }

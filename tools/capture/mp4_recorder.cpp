@@ -151,7 +151,7 @@ bool Mp4Recorder::Open(const std::string &path)
 {
     if (!file_.Create(path, error_))
         return false;
-    out_ = std::fopen(file_.TempPath().c_str(), "wb");
+    out_ = std::fopen(file_.TempPath().c_str(), "w+b"); // read too: samples may move
     if (out_ == nullptr)
         return Failed(std::strerror(errno));
     track_.Width = width_;

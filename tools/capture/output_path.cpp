@@ -87,13 +87,13 @@ bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error
         return error = given + ": " + std::strerror(errno), false;
     if (!RealFolder(path, out.Folder))
         return error = given + ": cannot write there: " + std::strerror(errno), false;
+    if (out.Exists && !S_ISREG(status.st_mode))
+        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
     out.Name = path.substr(path.rfind('/') + 1);
     if (out.Name.empty())
         return error = given + ": not a file name", false;
     if (long(out.Name.size()) > NameMax(out.Folder))
         return error = given + ": " + std::strerror(ENAMETOOLONG), false;
-    if (out.Exists && !S_ISREG(status.st_mode))
-        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
     out.Device = status.st_dev;
     out.Inode = status.st_ino;
     out.Mode = status.st_mode & 07777;
