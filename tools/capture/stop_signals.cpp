@@ -81,6 +81,15 @@ static void Catch(int signal, void (*handler)(int))
         sigaction(signal, &action, nullptr);
 }
 
+#ifdef CAPTURE_SANITIZED
+// Under GCC, UBSan has a runtime of its own beside ASan's, which ignores the death callback
+// set below: its fatal reports abort instead, and OnOther removes the files.
+extern "C" const char *__ubsan_default_options()
+{
+    return "abort_on_error=1";
+}
+#endif
+
 void RemoveUnfinishedOnStop()
 {
     for (int signal : Stops)
