@@ -134,7 +134,7 @@ TEST_P(NotRegularTest, IsRefusedBeforeTheRunWithExit2AndOneLineAndLeftAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, NotRegularTest, testing::ValuesIn(NotRegulars));
 
-TEST(Outputs, DevNullIsRefusedAndStaysACharacterDevice)
+TEST(Outputs, DevicesAreRefusedAndStayDevices)
 {
     Finished run = RunCapture({"--video", "/dev/null", "--gif", "/dev/full", "--key", "200"},
                               KilledIfItRuns());
@@ -142,6 +142,10 @@ TEST(Outputs, DevNullIsRefusedAndStaysACharacterDevice)
     EXPECT_EQ(run.Err, "intro-capture: /dev/null: a character device, not a regular file\n");
     EXPECT_EQ(TypeOf("/dev/null"), mode_t(S_IFCHR));
     EXPECT_EQ(TypeOf("/dev/full"), mode_t(S_IFCHR));
+    // Through /proc's links to the run's own stdin, which is /dev/null.
+    run = RunCapture({"--apng", "/dev/stdin", "--key", "200"}, KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Err, "intro-capture: /dev/stdin: a character device, not a regular file\n");
 }
 
 struct OneFile {

@@ -83,6 +83,9 @@ bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error
     struct stat status;
     if (given.empty() || given.back() == '/')
         return error = given + ": not a file name", false;
+    // What it is, through every link, /proc's own ("pipe:[N]" for /dev/stdout) too.
+    if (stat(given.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
     if (!FollowLinks(path, status, out.Exists))
         return error = given + ": " + std::strerror(errno), false;
     if (!RealFolder(path, out.Folder))
