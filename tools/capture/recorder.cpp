@@ -15,6 +15,7 @@
 #include "mp4_recorder.h"
 #include "png_frame.h"
 #include "progress.h"
+#include "stop_signals.h"
 
 namespace capture {
 
@@ -95,13 +96,14 @@ static uint32_t ExpectedLast(const Options &options)
     return named == 0 ? options.UntilFrame : std::min(named, options.UntilFrame);
 }
 
-// The first error of the recordings, each finished at last, and then each committed: either
-// all of them appear or none.
+// The first error of the recordings, each finished at last, and then each committed, with
+// the stopping signals held back until all are: a signal finds all or none in place.
 static std::string FinishAll(const Recorders &recordings, uint32_t last)
 {
     for (const std::unique_ptr<Recorder> &recording : recordings)
         if (!recording->Error().empty() || !recording->Finish(last))
             return recording->Error();
+    StopSignalsHeld held;
     for (const std::unique_ptr<Recorder> &recording : recordings)
         if (!recording->Commit())
             return recording->Error();
