@@ -1,6 +1,6 @@
 // intro-capture's command line: the fuzz bytes split at NUL into arguments. Whatever they are,
-// an error is one line (a non-empty message without control characters), and a run's options
-// are what its arguments say.
+// an error is one line (a non-empty message of printable ASCII alone, whatever bytes the
+// arguments hold), and a run's options are what its arguments say.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -43,7 +43,7 @@ static std::vector<std::string> Arguments(const uint8_t *data, size_t size)
 static bool IsOneLine(const std::string &message)
 {
     return !message.empty() && std::none_of(message.begin(), message.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e;
     });
 }
 

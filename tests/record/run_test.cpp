@@ -48,7 +48,7 @@ const Refused RefusedLines[] = {
       "5"}, "--video-size is given more than once"},
     {{"--gif", "DIR/a.gif", "--gif", "DIR/b.gif", "--key", "5"}, "--gif is given more than once"},
     {{"--apng", "", "--key", "5"}, "--apng: the file name is empty"},
-    {{"--gif", "DIR/a", "--apng", "DIR/a", "--key", "5"}, "the same file name"},
+    {{"--gif", "DIR/a", "--apng", "DIR/a", "--key", "5"}, "are one file"},
     {{"--gif", "DIR/missing/a.gif", "--key", "5"}, "DIR/missing/a.gif: cannot write there"},
     {{"--video", "DIR/missing/a.mp4", "--key", "5"}, "DIR/missing/a.mp4: cannot write there"},
     {{"--apng", "/proc/a.png", "--key", "5"}, "/proc/a.png: cannot write there"},
@@ -86,12 +86,15 @@ const Escaped EscapedLines[] = {
     {{"--gif", "DIR/a\x1b[2J.gif", "--gif", "x", "--key", "1"}, "--gif is given more than once"},
     {{"--gif", "DIR/no\r\tdir/a.gif", "--key", "1"}, "no\\x0d\\x09dir/a.gif: cannot write there"},
     {{"--bogus\x1b]0;title\x07"}, "'--bogus\\x1b]0;title\\x07'"},
-    {{"--video", "DIR/\xc2\x9b" "31m/a.mp4", "--key", "1"}, "\\xc2\\x9b31m/a.mp4"},
+    {{"--video", "DIR/\xc2\x9b" "31m/a.mp4", "--key", "1"}, "\\u{9b}31m/a.mp4"},
+    {{"--key", "1\xe2\x80\xa8" "2"}, "'1\\u{2028}2'"},
+    {{"--gif", "DIR/\xe2\x80\xae" "fig.exe/a.gif", "--key", "1"}, "\\u{202e}fig.exe/a.gif"},
+    {{"--frames", "1\xff\xc0\xaf", "--out", "DIR"}, "'1\\xff\\xc0\\xaf'"},
 };
 
 class EscapedTest : public testing::TestWithParam<Escaped> {};
 
-TEST_P(EscapedTest, ControlCharactersAreWrittenOutAndTheMessageStaysOneLine)
+TEST_P(EscapedTest, AllButPrintableAsciiIsWrittenOutAndTheMessageStaysOneLine)
 {
     TempDir folder;
     Finished run = RunCapture(InFolder(GetParam().Line, folder));
@@ -99,8 +102,7 @@ TEST_P(EscapedTest, ControlCharactersAreWrittenOutAndTheMessageStaysOneLine)
     EXPECT_TRUE(OneLine(run.Err)) << run.Err;
     EXPECT_NE(run.Err.find(GetParam().Shows), std::string::npos) << run.Err;
     for (char c : run.Err.substr(0, run.Err.size() - 1))
-        EXPECT_FALSE((unsigned char)c < 0x20 || c == 0x7f) << int(c) << " in " << run.Err;
-    EXPECT_EQ(run.Err.find("\xc2\x9b"), std::string::npos);
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << int(c) << " in " << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EscapedTest, testing::ValuesIn(EscapedLines));
@@ -155,10 +157,18 @@ void PrintTo(const Stopped &s, std::ostream *out)
     *out << s.Option << " " << strsignal(s.Signal);
 }
 
+// Status -1: the process ended by the signal itself, as its default action does.
 const Stopped StoppedRuns[] = {
     {"--video", "a.mp4", SIGINT, 130},  {"--video", "a.mp4", SIGTERM, 143},
+    {"--video", "a.mp4", SIGHUP, 129},  {"--video", "a.mp4", SIGQUIT, 131},
+    {"--video", "a.mp4", SIGPIPE, 141}, {"--video", "a.mp4", SIGABRT, -1},
+    {"--video", "a.mp4", SIGALRM, -1},  {"--video", "a.mp4", SIGSEGV, -1},
     {"--apng", "a.png", SIGINT, 130},   {"--apng", "a.png", SIGTERM, 143},
+    {"--apng", "a.png", SIGHUP, 129},   {"--apng", "a.png", SIGQUIT, 131},
+    {"--apng", "a.png", SIGPIPE, 141},  {"--apng", "a.png", SIGXFSZ, -1},
     {"--gif", "a.gif", SIGINT, 130},    {"--gif", "a.gif", SIGTERM, 143},
+    {"--gif", "a.gif", SIGHUP, 129},    {"--gif", "a.gif", SIGQUIT, 131},
+    {"--gif", "a.gif", SIGPIPE, 141},   {"--gif", "a.gif", SIGUSR1, -1},
 };
 
 class StoppedTest : public testing::TestWithParam<Stopped> {};
@@ -226,12 +236,16 @@ TEST(Run, AResultLineThatCannotBeWrittenEndsWithStatus1AndAMessage)
     }
 }
 
-TEST(Run, OnATerminalALongRunShowsItsProgressOnOneLineRewrittenInPlace)
+class ProgressTest : public testing::TestWithParam<int> {};
+
+// A signal leaves the line as it was and ends it: the shell's prompt starts on a line of its
+// own (the terminal turns the newline into "\r\n").
+TEST_P(ProgressTest, OnATerminalALongRunShowsItsProgressOnOneLineEndedWhenStopped)
 {
     TempDir folder;
     HowToRun how;
     how.StderrTerminal = true;
-    how.Signal = SIGINT;
+    how.Signal = GetParam();
     // Two progress lines: the run has been shown to move on.
     how.Ready = [](const std::string &err) {
         return std::count(err.begin(), err.end(), '%') >= 2;
@@ -239,12 +253,14 @@ TEST(Run, OnATerminalALongRunShowsItsProgressOnOneLineRewrittenInPlace)
     Args args = {"--gif", folder / "a.gif"};
     args.insert(args.end(), Endless.begin(), Endless.end());
     Finished run = RunCapture(args, how);
-    EXPECT_EQ(run.Status, 130);
+    EXPECT_EQ(run.Status, 128 + GetParam());
     EXPECT_EQ(folder.Names(), std::vector<std::string>{});
     EXPECT_NE(run.Err.find("\r\033[Kframe "), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find(" of 4000000000, "), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find(" left"), std::string::npos) << run.Err;
-    EXPECT_EQ(run.Err.find('\n'), std::string::npos) << run.Err; // never a new line
+    EXPECT_TRUE(run.Err.ends_with(" left\r\n")) << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err; // one line
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgressTest, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "options.h"
+#include "printable.h"
 #include "typed.h"
 
 namespace {
@@ -111,6 +112,49 @@ TEST_P(GoodLineTest, GivesTheseOptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, GoodLineTest, testing::ValuesIn(GoodLines));
+
+// Text as a message shows it, worked out by hand from the UTF-8 rules (RFC 3629).
+struct Shown {
+    const char *Text;
+    const char *Shows;
+};
+
+const Shown ShownTexts[] = {
+    {"plain ASCII ~!", "plain ASCII ~!"},
+    {"a\nb\tc\x1b[2J\x7f", "a\\x0ab\\x09c\\x1b[2J\\x7f"},
+    {"caf\xc3\xa9", "caf\\u{e9}"},                       // é
+    {"\xc2\x9b" "31m", "\\u{9b}31m"},                    // C1 CSI
+    {"a\xe2\x80\xa8" "b", "a\\u{2028}b"},                // LINE SEPARATOR
+    {"\xe2\x80\xae" "gpj.exe", "\\u{202e}gpj.exe"},      // RIGHT-TO-LEFT OVERRIDE
+    {"\xef\xbb\xbf", "\\u{feff}"},                       // BOM, invisible
+    {"\xf0\x9f\x98\x80", "\\u{1f600}"},                  // four bytes
+    {"\xf4\x8f\xbf\xbf", "\\u{10ffff}"},                 // the last code point
+    {"\xff\xfe", "\\xff\\xfe"},                          // never in UTF-8
+    {"\x80" "a", "\\x80a"},                              // a lone continuation byte
+    {"\xc0\xaf", "\\xc0\\xaf"},                          // '/' overlong in two bytes
+    {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},                 // '/' overlong in three
+    {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                 // a surrogate, U+D800
+    {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},        // U+110000, past the last
+    {"\xe2\x80", "\\xe2\\x80"},                          // cut short at the end
+    {"\xe2\x80" "a", "\\xe2\\x80a"},                     // cut short by ASCII
+    {"\xc3\xa9\xc3", "\\u{e9}\\xc3"},
+};
+
+void PrintTo(const Shown &s, std::ostream *out)
+{
+    *out << s.Shows;
+}
+
+class PrintableTest : public testing::TestWithParam<Shown> {};
+
+TEST_P(PrintableTest, WritesOutAllButPrintableAsciiAndIsItsOwnPrintable)
+{
+    std::string shown = capture::Printable(GetParam().Text);
+    EXPECT_EQ(shown, GetParam().Shows);
+    EXPECT_EQ(capture::Printable(shown), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, PrintableTest, testing::ValuesIn(ShownTexts));
 
 TEST(CaptureHelp, EndsTheParsingWhereItStands)
 {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "atomic_file.h"
 #include "changed_rect.h"
 #include "frame_time.h"
 #include "png_chunks.h"
@@ -33,8 +32,8 @@ class ApngRecorder final : public Recorder {
     ~ApngRecorder() override
     {
         deflateEnd(&zlib_);
-        if (file_ != nullptr)
-            std::fclose(file_);
+        if (out_ != nullptr)
+            std::fclose(out_);
     }
 
     bool Open(const std::string &path);
@@ -47,8 +46,7 @@ class ApngRecorder final : public Recorder {
     void WriteFrameData(const PendingFrame &frame);
     bool Failed(const char *why);
 
-    AtomicFile atomic_;
-    std::FILE *file_ = nullptr;
+    std::FILE *out_ = nullptr;
     z_stream zlib_{};
     long animationControlAt_ = 0; // where acTL lies, to fill in the frame count at the end
     uint32_t sequence_ = 0;      // of fcTL and fdAT chunks
@@ -68,24 +66,24 @@ static std::vector<uint8_t> AnimationControl(uint32_t frames)
 
 bool ApngRecorder::Open(const std::string &path)
 {
-    if (!atomic_.Create(path, error_))
+    if (!file_.Create(path, error_))
         return false;
-    file_ = std::fopen(atomic_.TempPath().c_str(), "wb");
-    if (file_ == nullptr || deflateInit(&zlib_, Z_BEST_SPEED) != Z_OK)
+    out_ = std::fopen(file_.TempPath().c_str(), "wb");
+    if (out_ == nullptr || deflateInit(&zlib_, Z_BEST_SPEED) != Z_OK)
         return Failed(std::strerror(errno));
-    WriteSignature(file_);
-    WritePalettedHeader(file_);
-    WritePixelAspect(file_);
-    animationControlAt_ = std::ftell(file_);
-    WriteChunk(file_, "acTL", AnimationControl(0));
-    WriteVgaPalette(file_);
-    return !std::ferror(file_) || Failed(std::strerror(errno));
+    WriteSignature(out_);
+    WritePalettedHeader(out_);
+    WritePixelAspect(out_);
+    animationControlAt_ = std::ftell(out_);
+    WriteChunk(out_, "acTL", AnimationControl(0));
+    WriteVgaPalette(out_);
+    return !std::ferror(out_) || Failed(std::strerror(errno));
 }
 
 bool ApngRecorder::Failed(const char *why)
 {
     if (error_.empty())
-        error_ = atomic_.FinalPath() + ": " + why;
+        error_ = file_.FinalPath() + ": " + why;
     return false;
 }
 
@@ -102,7 +100,7 @@ void ApngRecorder::WriteFrameControl(const Rect &area, uint32_t delayMs)
     PutBig16(fctl, uint16_t(delayMs));
     PutBig16(fctl, 1000);
     fctl.insert(fctl.end(), {0, 0});
-    WriteChunk(file_, "fcTL", fctl);
+    WriteChunk(out_, "fcTL", fctl);
 }
 
 // The area's rows, each with filter type 0, deflated: IDAT for the first frame, fdAT after.
@@ -127,7 +125,7 @@ void ApngRecorder::WriteFrameData(const PendingFrame &frame)
     zlib_.avail_out = uInt(packed_.size() - head);
     deflate(&zlib_, Z_FINISH);
     packed_.resize(head + zlib_.total_out);
-    WriteChunk(file_, frames_ == 0 ? "IDAT" : "fdAT", packed_);
+    WriteChunk(out_, frames_ == 0 ? "IDAT" : "fdAT", packed_);
 }
 
 // The frame, shown for delayMs; beyond one frame control's reach, repeated as a one-pixel
@@ -163,21 +161,19 @@ bool ApngRecorder::Frame(uint32_t number, const uint8_t *picture)
     pending_.Picture.assign(picture, picture + PictureBytes);
     pending_.Area = changed;
     pending_.Start = number;
-    return !std::ferror(file_) || Failed(std::strerror(errno));
+    return !std::ferror(out_) || Failed(std::strerror(errno));
 }
 
 bool ApngRecorder::Finish(uint32_t last)
 {
     WriteFrame(pending_, uint32_t(FrameStartMs(last + 1) - FrameStartMs(pending_.Start)));
-    WriteChunk(file_, "IEND", {});
-    std::fseek(file_, animationControlAt_, SEEK_SET);
-    WriteChunk(file_, "acTL", AnimationControl(frames_));
-    bool written = !std::ferror(file_);
-    bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written || !closed)
-        return Failed(std::strerror(errno));
-    return atomic_.Commit(error_);
+    WriteChunk(out_, "IEND", {});
+    std::fseek(out_, animationControlAt_, SEEK_SET);
+    WriteChunk(out_, "acTL", AnimationControl(frames_));
+    bool written = !std::ferror(out_);
+    bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    return (written && closed) || Failed(std::strerror(errno));
 }
 
 } // namespace

@@ -1,81 +1,17 @@
 #include "atomic_file.h"
 
-#include <limits.h>
-#include <signal.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "stop_signals.h"
+
 namespace capture {
-
-// The temporary files a signal must remove, where the handler can read them without locks.
-// They are changed only with SIGINT and SIGTERM blocked.
-enum { MaxPending = 16 };
-static char PendingPaths[MaxPending][PATH_MAX];
-static volatile sig_atomic_t PendingUsed[MaxPending];
-
-static void OnStopSignal(int signal)
-{
-    for (int i = 0; i < MaxPending; i++)
-        if (PendingUsed[i])
-            unlink(PendingPaths[i]);
-    _exit(128 + signal);
-}
-
-void RemoveTempFilesOnSignal()
-{
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnStopSignal;
-    sigfillset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-// Holds SIGINT and SIGTERM back for its lifetime: the pending list and the file system change
-// together.
-class StopSignalsHeld {
-  public:
-    StopSignalsHeld()
-    {
-        sigset_t stops;
-        sigemptyset(&stops);
-        sigaddset(&stops, SIGINT);
-        sigaddset(&stops, SIGTERM);
-        sigprocmask(SIG_BLOCK, &stops, &before_);
-    }
-    ~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
-  private:
-    sigset_t before_;
-};
-
-static int TakeSlot(const std::string &path)
-{
-    if (path.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < MaxPending; i++) {
-        if (!PendingUsed[i]) {
-            std::memcpy(PendingPaths[i], path.c_str(), path.size() + 1);
-            PendingUsed[i] = 1;
-            return i;
-        }
-    }
-    return -1;
-}
-
-// "DIR/.NAME.XXXXXX" for "DIR/NAME", "./.NAME.XXXXXX" for "NAME".
-static std::string TempPattern(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "/." + name + ".XXXXXX";
-}
 
 static mode_t NewFileMode()
 {
@@ -87,25 +23,24 @@ static mode_t NewFileMode()
 bool AtomicFile::Create(const std::string &path, std::string &error)
 {
     Abandon();
-    final_ = path;
-    if (path.empty() || path.back() == '/') {
-        error = path + ": not a file name";
+    if (!ResolveOutput(path, output_, error))
         return false;
-    }
-    std::string pattern = TempPattern(path);
+    std::string pattern = TempPattern(output_);
     StopSignalsHeld held;
-    int fd = mkstemp(pattern.data());
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = path + ": cannot write there: " + std::strerror(errno);
         return false;
     }
-    close(fd);
-    slot_ = TakeSlot(pattern);
+    flock(fd, LOCK_EX); // this process's own new file: nothing else holds it
+    slot_ = HoldUnfinished(pattern);
     if (slot_ < 0) {
         unlink(pattern.c_str());
-        error = path + ": too many files at once";
+        close(fd);
+        error = path + ": too many files at once, or a path too long";
         return false;
     }
+    lock_ = fd;
     temp_ = pattern;
     return true;
 }
@@ -114,15 +49,18 @@ bool AtomicFile::Commit(std::string &error)
 {
     StopSignalsHeld held;
     if (temp_.empty()) {
-        error = final_ + ": nothing was written";
+        error = output_.Given + ": nothing was written";
         return false;
     }
-    if (chmod(temp_.c_str(), NewFileMode()) != 0 || rename(temp_.c_str(), final_.c_str()) != 0) {
-        error = final_ + ": " + std::strerror(errno);
+    mode_t mode = output_.Exists ? output_.Mode : NewFileMode();
+    if (fchmod(lock_, mode) != 0 || rename(temp_.c_str(), output_.Target().c_str()) != 0) {
+        error = output_.Given + ": " + std::strerror(errno);
         Abandon();
         return false;
     }
-    PendingUsed[slot_] = 0;
+    ReleaseUnfinished(slot_);
+    close(lock_);
+    lock_ = slot_ = -1;
     temp_.clear();
     return true;
 }
@@ -133,7 +71,9 @@ void AtomicFile::Abandon()
     if (temp_.empty())
         return;
     unlink(temp_.c_str());
-    PendingUsed[slot_] = 0;
+    ReleaseUnfinished(slot_);
+    close(lock_);
+    lock_ = slot_ = -1;
     temp_.clear();
 }
 

@@ -4,16 +4,18 @@
 
 #include <string>
 
+#include "output_path.h"
+
 namespace capture {
 
-// From now on SIGINT and SIGTERM remove every temporary file not yet committed and end the
-// process at once with status 128 + the signal's number (130, 143).
-void RemoveTempFilesOnSignal();
-
-// A file written under a temporary name in the folder of its final path ("DIR/.NAME.XXXXXX"),
-// renamed to the final path by Commit. Until then no file exists under the final name, and the
-// temporary one is removed when this object goes, when the process ends by a signal armed with
-// RemoveTempFilesOnSignal, or when Commit fails.
+// A file written under a temporary name (TempPattern) in the folder of the file its path
+// resolves to (ResolveOutput: a symbolic link's target), renamed over that file by Commit.
+// Until then nothing changes under the final name. The temporary file is removed when this
+// object goes, when Commit fails, and when the process ends early (RemoveUnfinishedOnStop).
+// Where nothing can run (SIGKILL, a power cut) it stays, locked (flock) while its process
+// lives, and the next run of the same output removes it (RemoveStaleTemps).
+// The committed file has the mode of the file it replaces, or for a new one 0666 less the
+// umask; the rename makes it a new inode, so a hard link to the old file keeps the old one.
 class AtomicFile {
   public:
     AtomicFile() = default;
@@ -25,17 +27,19 @@ class AtomicFile {
     bool Create(const std::string &path, std::string &error);
     // The temporary file's name: open it by this name and close it again before Commit.
     const std::string &TempPath() const { return temp_; }
-    const std::string &FinalPath() const { return final_; }
-    // Give the file the permissions a new file gets (0666 less the umask) and rename it to its
-    // final path; false with error, and no file left, if that fails.
+    // The path as given to Create, for messages.
+    const std::string &FinalPath() const { return output_.Given; }
+    // Give the file its mode and rename it into place; false with error, and no temporary
+    // file left, if that fails.
     bool Commit(std::string &error);
     // Remove the temporary file now (nothing if none or already committed).
     void Abandon();
 
   private:
-    std::string final_;
+    OutputPath output_;
     std::string temp_; // empty when none is pending
-    int slot_ = -1;    // where the signal handler finds temp_
+    int lock_ = -1;    // the temporary file, open and locked while it is pending
+    int slot_ = -1;    // where the signal handlers find temp_
 };
 
 } // namespace capture

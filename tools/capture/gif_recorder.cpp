@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "atomic_file.h"
 #include "changed_rect.h"
 #include "frame_time.h"
 #include "palette.h"
@@ -48,7 +47,6 @@ class GifRecorder final : public Recorder {
     bool WriteLoop();
     bool Failed(int gifError);
 
-    AtomicFile atomic_;
     GifFileType *gif_ = nullptr;
     uint64_t nextCs_ = 0; // the time of the next picture
     PendingPicture pending_;
@@ -68,9 +66,10 @@ bool GifRecorder::Failed(int gifError)
 {
     if (error_.empty()) {
         const char *why = GifErrorString(gifError);
-        if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_CLOSE_FAILED)
+        if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL ||
+            gifError == E_GIF_ERR_CLOSE_FAILED)
             why = std::strerror(errno);
-        error_ = atomic_.FinalPath() + ": " + (why != nullptr ? why : "cannot write the GIF");
+        error_ = file_.FinalPath() + ": " + (why != nullptr ? why : "cannot write the GIF");
     }
     return false;
 }
@@ -88,11 +87,11 @@ bool GifRecorder::WriteLoop()
 
 bool GifRecorder::Open(const std::string &path)
 {
-    if (!atomic_.Create(path, error_))
+    if (!file_.Create(path, error_))
         return false;
     int error = 0;
     // The file exists already, so giflib's mode 0600 never applies: Commit sets the usual one.
-    gif_ = EGifOpenFileName(atomic_.TempPath().c_str(), false, &error);
+    gif_ = EGifOpenFileName(file_.TempPath().c_str(), false, &error);
     if (gif_ == nullptr)
         return Failed(error);
     EGifSetGifVersion(gif_, true);
@@ -162,9 +161,7 @@ bool GifRecorder::Finish(uint32_t last)
     gif_ = nullptr;
     if (!written)
         return false;
-    if (!closed)
-        return Failed(error);
-    return atomic_.Commit(error_);
+    return closed || Failed(error);
 }
 
 } // namespace

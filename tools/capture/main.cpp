@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
 #include "options.h"
+#include "output_check.h"
 #include "printable.h"
 #include "recorder.h"
+#include "stop_signals.h"
 #include "version.h"
 
 static int Fail(int status, const std::string &message)
@@ -45,12 +46,14 @@ int main(int argc, char **argv)
     }
     if (parsed.What == capture::Parsed::Error)
         return Fail(2, parsed.Message + " (see --help)");
-    if (!parsed.Opts.OutDir.empty()) {
-        std::string problem = capture::DirectoryProblem(parsed.Opts.OutDir);
-        if (!problem.empty())
-            return Fail(2, problem);
-    }
-    capture::RemoveTempFilesOnSignal();
+    std::string problem;
+    if (!parsed.Opts.OutDir.empty())
+        problem = capture::DirectoryProblem(parsed.Opts.OutDir);
+    if (problem.empty())
+        problem = capture::OutputsProblem(parsed.Opts, parsed.Files);
+    if (!problem.empty())
+        return Fail(2, problem);
+    capture::RemoveUnfinishedOnStop();
     capture::Recording result = capture::Record(parsed.Opts, parsed.Files);
     if (!result.OpenError.empty())
         return Fail(2, result.OpenError);

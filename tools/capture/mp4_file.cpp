@@ -170,7 +170,7 @@ size_t SampleTable(Boxes &b, const Mp4Track &t)
 
 } // namespace
 
-std::vector<uint8_t> Mp4Head(const Mp4Track &t)
+std::vector<uint8_t> Mp4Head(const Mp4Track &t, size_t size)
 {
     uint64_t duration = uint64_t(t.SampleTicks) * t.SampleSizes.size(), payload = 0;
     for (uint32_t size : t.SampleSizes)
@@ -222,6 +222,12 @@ std::vector<uint8_t> Mp4Head(const Mp4Track &t)
     b.End(); // moov
     // mdat: a 64-bit size when the samples pass 4 GiB.
     bool large = payload + 8 > 0xffffffffu;
+    size_t mdatHeader = large ? 16 : 8;
+    if (size >= b.Size() + mdatHeader + 8) {
+        b.Begin("free");
+        b.Zeros(size - b.Size() - mdatHeader); // after the free box's own header
+        b.End();
+    }
     if (large) {
         b.U32(1);
         b.Type("mdat");

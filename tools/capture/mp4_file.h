@@ -3,6 +3,7 @@
 #ifndef TOOLS_CAPTURE_MP4_FILE_H
 #define TOOLS_CAPTURE_MP4_FILE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
@@ -20,8 +21,9 @@ struct Mp4Track {
 };
 
 // ftyp, moov and the mdat box's header: the file up to its samples, which follow, back to back
-// in decoding order.
-std::vector<uint8_t> Mp4Head(const Mp4Track &track);
+// in decoding order. With size, a free box before mdat makes the head that long, when that
+// leaves it 8 bytes or more (a free box's own header); else the head is as short as it can be.
+std::vector<uint8_t> Mp4Head(const Mp4Track &track, size_t size = 0);
 
 } // namespace capture
 

@@ -1,12 +1,14 @@
 #include "mp4_recorder.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <vector>
 
-#include "atomic_file.h"
 #include "frame_time.h"
 #include "h264/encoder.h"
 #include "mp4_file.h"
@@ -49,13 +51,50 @@ h264::Settings EncoderSettings(uint32_t width, uint32_t height)
     return settings;
 }
 
-// The samples go to a scratch file beside the MP4 as they come; at the end the MP4 is written
-// whole, its index first, then the samples copied after it.
+// The most samples whose index is set aside before the first: 4 MiB of sizes. A longer run's
+// index is made room for at its end.
+constexpr uint64_t MaxReservedSamples = 1 << 20;
+// A head set aside that turns out longer than the index by at most this is kept (a free box);
+// longer, the samples move back to the index's end.
+constexpr size_t MaxSlack = 64 * 1024;
+
+// Reads or writes n bytes at offset of fd, whole; false with errno if not.
+bool Transfer(bool write, int fd, uint8_t *bytes, size_t n, uint64_t offset)
+{
+    for (size_t done = 0; done < n;) {
+        ssize_t moved = write ? pwrite(fd, bytes + done, n - done, off_t(offset + done))
+                              : pread(fd, bytes + done, n - done, off_t(offset + done));
+        if (moved <= 0)
+            return errno = moved == 0 ? EIO : errno, false;
+        done += size_t(moved);
+    }
+    return true;
+}
+
+// Moves count bytes of fd from offset from to offset to, either way, as memmove does.
+bool MoveBytes(int fd, uint64_t from, uint64_t to, uint64_t count)
+{
+    std::vector<uint8_t> buffer(1 << 20);
+    for (uint64_t done = 0; done < count;) {
+        size_t n = size_t(std::min<uint64_t>(buffer.size(), count - done));
+        uint64_t at = to > from ? count - done - n : done; // moving up: from the end down
+        if (!Transfer(false, fd, buffer.data(), n, from + at) ||
+            !Transfer(true, fd, buffer.data(), n, to + at))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The samples go into the MP4's own file as they come, after room set aside for its index
+// (for the frames the run is expected to have); at the end the index is written in front of
+// them, and if it does not fit that room the samples are moved to where it ends. So the file
+// needs no more space than its final size.
 class Mp4Recorder final : public Recorder {
   public:
-    Mp4Recorder(uint32_t width, uint32_t height)
-        : width_(width), height_(height), painter_(width, height),
-          encoder_(EncoderSettings(width, height))
+    Mp4Recorder(uint32_t width, uint32_t height, uint32_t expectedFrames)
+        : width_(width), height_(height), expectedFrames_(expectedFrames),
+          painter_(width, height), encoder_(EncoderSettings(width, height))
     {
         for (int p = 0; p < 3; p++) {
             uint32_t w = p == 0 ? width : width / 2, h = p == 0 ? height : height / 2;
@@ -65,8 +104,8 @@ class Mp4Recorder final : public Recorder {
     }
     ~Mp4Recorder() override
     {
-        if (samples_ != nullptr)
-            std::fclose(samples_);
+        if (out_ != nullptr)
+            std::fclose(out_);
     }
 
     bool Open(const std::string &path);
@@ -75,16 +114,18 @@ class Mp4Recorder final : public Recorder {
 
   private:
     bool Failed(const char *why);
-    bool CopySamples(std::FILE *to);
+    size_t ReservedHead() const;
+    bool WriteHead();
 
-    uint32_t width_, height_;
+    uint32_t width_, height_, expectedFrames_;
     VideoPainter painter_;
     h264::Encoder encoder_;
     std::vector<uint8_t> planes_[3];
     int strides_[3];
     std::vector<uint8_t> changed_; // the macroblocks this picture changes
-    AtomicFile file_, scratch_;
-    std::FILE *samples_ = nullptr;
+    std::FILE *out_ = nullptr;
+    size_t reserved_ = 0; // the bytes before the first sample
+    uint64_t payload_ = 0; // the samples' bytes
     Mp4Track track_;
 };
 
@@ -95,12 +136,23 @@ bool Mp4Recorder::Failed(const char *why)
     return false;
 }
 
+// The head for the expected frames, with room for a 64-bit mdat size.
+size_t Mp4Recorder::ReservedHead() const
+{
+    Mp4Track expected = track_;
+    uint64_t samples = std::min<uint64_t>(expectedFrames_, MaxReservedSamples);
+    expected.SampleSizes.assign(size_t(std::max<uint64_t>(samples, 1)), 0);
+    for (uint64_t k = 1; k <= samples; k += KeyInterval)
+        expected.KeySamples.push_back(uint32_t(k));
+    return Mp4Head(expected).size() + 8;
+}
+
 bool Mp4Recorder::Open(const std::string &path)
 {
-    if (!file_.Create(path, error_) || !scratch_.Create(path, error_))
+    if (!file_.Create(path, error_))
         return false;
-    samples_ = std::fopen(scratch_.TempPath().c_str(), "w+b");
-    if (samples_ == nullptr)
+    out_ = std::fopen(file_.TempPath().c_str(), "w+b"); // read too: samples may move
+    if (out_ == nullptr)
         return Failed(std::strerror(errno));
     track_.Width = width_;
     track_.Height = height_;
@@ -108,7 +160,8 @@ bool Mp4Recorder::Open(const std::string &path)
     track_.TimeScale = uint32_t(TicksPerSecond);
     track_.SampleTicks = uint32_t(FrameTicks);
     track_.AvcConfiguration = encoder_.DecoderConfiguration();
-    return true;
+    reserved_ = ReservedHead();
+    return std::fseek(out_, long(reserved_), SEEK_SET) == 0 || Failed(std::strerror(errno));
 }
 
 bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
@@ -121,49 +174,45 @@ bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
                         {strides_[0], strides_[1], strides_[2]}};
     bool key = false;
     const std::vector<uint8_t> &unit = encoder_.Encode(coded, key, changed_.data());
-    if (std::fwrite(unit.data(), 1, unit.size(), samples_) != unit.size())
+    if (std::fwrite(unit.data(), 1, unit.size(), out_) != unit.size())
         return Failed(std::strerror(errno));
+    payload_ += unit.size();
     track_.SampleSizes.push_back(uint32_t(unit.size()));
     if (key)
         track_.KeySamples.push_back(uint32_t(track_.SampleSizes.size()));
     return true;
 }
 
-bool Mp4Recorder::CopySamples(std::FILE *to)
+// The index in front of the samples: in the room set aside, or the samples moved to its end.
+bool Mp4Recorder::WriteHead()
 {
-    if (std::fflush(samples_) != 0 || std::fseek(samples_, 0, SEEK_SET) != 0)
-        return Failed(std::strerror(errno));
-    std::vector<uint8_t> buffer(1 << 20);
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), samples_)) > 0;)
-        if (std::fwrite(buffer.data(), 1, n, to) != n)
-            return Failed(std::strerror(errno));
-    return std::ferror(samples_) == 0 || Failed(std::strerror(errno));
+    int fd = fileno(out_);
+    std::vector<uint8_t> head = Mp4Head(track_);
+    if (head.size() <= reserved_ && reserved_ - head.size() <= MaxSlack)
+        head = Mp4Head(track_, reserved_);
+    if (head.size() != reserved_ && !MoveBytes(fd, reserved_, head.size(), payload_))
+        return false;
+    if (head.size() < reserved_ && ftruncate(fd, off_t(head.size() + payload_)) != 0)
+        return false;
+    return Transfer(true, fd, head.data(), head.size(), 0);
 }
 
 bool Mp4Recorder::Finish(uint32_t last)
 {
     (void)last; // every frame up to last is in the file
-    std::FILE *out = std::fopen(file_.TempPath().c_str(), "wb");
-    if (out == nullptr)
-        return Failed(std::strerror(errno));
-    std::vector<uint8_t> head = Mp4Head(track_);
-    bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size() ||
-                   Failed(std::strerror(errno));
-    written = written && CopySamples(out);
-    if (std::fclose(out) != 0 && written)
+    bool written = (std::fflush(out_) == 0 && WriteHead()) || Failed(std::strerror(errno));
+    if (std::fclose(out_) != 0 && written)
         written = Failed(std::strerror(errno));
-    std::fclose(samples_);
-    samples_ = nullptr;
-    scratch_.Abandon();
-    return written && file_.Commit(error_);
+    out_ = nullptr;
+    return written;
 }
 
 } // namespace
 
 std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
-                                   std::string &error)
+                                   uint32_t expectedFrames, std::string &error)
 {
-    return OpenRecorder<Mp4Recorder>(path, error, width, height);
+    return OpenRecorder<Mp4Recorder>(path, error, width, height, expectedFrames);
 }
 
 } // namespace capture

@@ -38,13 +38,18 @@ const char Usage[] =
     "\n"
     "A recording needs an end: --key, --break or --until-frame. The show ends at the first\n"
     "starfield step (frame 145) or later, so --key 565 records six seconds of starfield.\n"
-    "Every file is written under a temporary name beside its own and renamed when complete;\n"
-    "Ctrl+C or SIGTERM removes the unfinished ones and exits with 130 or 143.\n"
+    "Each output must be a regular file or none yet (a symbolic link is written through),\n"
+    "and no two may be one file. Each is written as .NAME.intro-capture-XXXXXX beside it and\n"
+    "renamed over it when complete, with the mode of the file it replaces. SIGHUP, SIGINT,\n"
+    "SIGQUIT, SIGPIPE and SIGTERM remove the unfinished ones and exit with 128 + the signal\n"
+    "(129, 130, 131, 141, 143); the next run of an output removes what a killed one left.\n"
     "On a terminal, a run longer than a second shows its progress on stderr.\n"
     "\n"
     "At the end it prints 'exit code: N' ('exit code: none' when stopped before the show\n"
     "ended) and 'last frame: N'. Exit status: 0 after a run; 2 for bad arguments or an output\n"
-    "that cannot be made, with nothing written; 1 when a file cannot be written.\n";
+    "that cannot be made, before the run, with nothing written; 1 when a file cannot be\n"
+    "written, as soon as a write fails. Messages show all but printable ASCII as \\xNN or\n"
+    "\\u{X}.\n";
 
 // Which of the options that may be given once have been given.
 struct Given {
@@ -254,13 +259,6 @@ bool WantsRecording(const RecordingFiles &files)
     return !files.Video.empty() || !files.Apng.empty() || !files.Gif.empty();
 }
 
-// Two outputs named alike would be one file written twice.
-static bool NamesDiffer(const RecordingFiles &files)
-{
-    const std::string &v = files.Video, &a = files.Apng, &g = files.Gif;
-    return (v.empty() || (v != a && v != g)) && (a.empty() || a != g);
-}
-
 static Parsed Complete(Parsed parsed, const Given &given)
 {
     Options &options = parsed.Opts;
@@ -272,8 +270,6 @@ static Parsed Complete(Parsed parsed, const Given &given)
         return Failure("missing --frames LIST");
     if (given.VideoSize && files.Video.empty())
         return Failure("--video-size is given without --video FILE");
-    if (!NamesDiffer(files))
-        return Failure("two recordings are given the same file name");
     bool ends = given.Until || !options.KeyFrames.empty() || !options.BreakFrames.empty();
     if (recording && !ends)
         return Failure("a recording needs an end: --key N, --break N or --until-frame N "

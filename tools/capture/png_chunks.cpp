@@ -37,7 +37,8 @@ void WriteChunk(std::FILE *file, const char *type, const std::vector<uint8_t> &d
     std::vector<uint8_t> tail;
     PutBig32(tail, uint32_t(crc));
     std::fwrite(head.data(), 1, head.size(), file);
-    std::fwrite(data.data(), 1, data.size(), file);
+    if (!data.empty()) // an empty vector's data() may be null, which fwrite must not be given
+        std::fwrite(data.data(), 1, data.size(), file);
     std::fwrite(tail.data(), 1, tail.size(), file);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "stop_signals.h"
+
 namespace capture {
 
 // The run is quiet for its first second, then the line changes this often.
@@ -19,8 +21,11 @@ Progress::Progress(uint32_t expectedLast)
 
 Progress::~Progress()
 {
-    if (shown_)
+    if (shown_) {
         std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        NoteOpenLine(false);
+    }
 }
 
 // "3 h 20 min", "12 min 5 s", "42 s".
@@ -45,6 +50,7 @@ void Progress::Show(uint32_t number, double elapsed)
     std::fprintf(stderr, "\r\033[Kframe %u of %u, %.1f%%, about %s left", unsigned(number),
                  unsigned(total), 100 * done, Duration(left).c_str());
     std::fflush(stderr);
+    NoteOpenLine(true);
     shown_ = true;
 }
 

@@ -11,8 +11,9 @@
 namespace capture {
 
 // On a terminal (stderr), once the run has taken a second: one line, rewritten in place a few
-// times a second, "frame n of N, p%, about t left", and wiped when the run ends. Nothing when
-// stderr is not a terminal. N is the frame the run is expected to end at.
+// times a second, "frame n of N, p%, about t left", and wiped when the run ends; a signal that
+// ends the process early ends it with a newline instead. Nothing when stderr is not a
+// terminal. N is the frame the run is expected to end at.
 class Progress final : public host::Front {
   public:
     explicit Progress(uint32_t expectedLast);

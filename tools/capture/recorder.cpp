@@ -15,6 +15,7 @@
 #include "mp4_recorder.h"
 #include "png_frame.h"
 #include "progress.h"
+#include "stop_signals.h"
 
 namespace capture {
 
@@ -72,12 +73,15 @@ class PngStills final : public host::Front {
 
 using Recorders = std::vector<std::unique_ptr<Recorder>>;
 
-// Each recording asked for, made ready; false with error at the first that cannot be.
-static bool OpenRecordings(const RecordingFiles &files, Recorders &recordings,
+// Each recording asked for, made ready for a run expected to end at frame last; false with
+// error at the first that cannot be.
+static bool OpenRecordings(const RecordingFiles &files, uint32_t last, Recorders &recordings,
                            std::string &error)
 {
+    uint32_t frames = last == UINT32_MAX ? last : last + 1;
     if (!files.Video.empty())
-        recordings.push_back(OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, error));
+        recordings.push_back(
+            OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, frames, error));
     if (error.empty() && !files.Apng.empty())
         recordings.push_back(OpenApng(files.Apng, error));
     if (error.empty() && !files.Gif.empty())
@@ -92,11 +96,25 @@ static uint32_t ExpectedLast(const Options &options)
     return named == 0 ? options.UntilFrame : std::min(named, options.UntilFrame);
 }
 
+// The first error of the recordings, each finished at last, and then each committed, with
+// the stopping signals held back until all are: a signal finds all or none in place.
+static std::string FinishAll(const Recorders &recordings, uint32_t last)
+{
+    for (const std::unique_ptr<Recorder> &recording : recordings)
+        if (!recording->Error().empty() || !recording->Finish(last))
+            return recording->Error();
+    StopSignalsHeld held;
+    for (const std::unique_ptr<Recorder> &recording : recordings)
+        if (!recording->Commit())
+            return recording->Error();
+    return {};
+}
+
 Recording Record(const Options &options, const RecordingFiles &files)
 {
     Recording result;
     Recorders recordings;
-    if (!OpenRecordings(files, recordings, result.OpenError))
+    if (!OpenRecordings(files, ExpectedLast(options), recordings, result.OpenError))
         return result;
     host::Script script;
     script.KeyFrames = options.KeyFrames;
@@ -110,12 +128,8 @@ Recording Record(const Options &options, const RecordingFiles &files)
     watchers.push_back(&progress);
     result.Outcome = host::RunHeadless(script, watchers);
     result.WriteError = std::move(stills.Error());
-    for (const std::unique_ptr<Recorder> &recording : recordings)
-        if (result.WriteError.empty() && !recording->Error().empty())
-            result.WriteError = recording->Error();
-    for (const std::unique_ptr<Recorder> &recording : recordings)
-        if (result.WriteError.empty() && !recording->Finish(result.Outcome.LastFrame))
-            result.WriteError = recording->Error();
+    if (result.WriteError.empty())
+        result.WriteError = FinishAll(recordings, result.Outcome.LastFrame);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "atomic_file.h"
 #include "machine.h"
 
 namespace capture {
@@ -15,13 +16,17 @@ namespace capture {
 class Recorder : public host::Front {
   public:
     // The run ended after frame last was handed over; the recording shows that frame for its
-    // whole period. Writes the rest and makes the file appear under its name; false with
-    // Error() when it cannot, and then no file is left.
+    // whole period. Writes the rest and closes the file, still under its temporary name;
+    // false with Error() when it cannot.
     virtual bool Finish(uint32_t last) = 0;
+    // After Finish: makes the file appear under its name; false with Error() when it cannot,
+    // and then no file is left.
+    bool Commit() { return file_.Commit(error_); }
     // Why the recording could not be opened, written or finished; empty while all is well.
     const std::string &Error() const { return error_; }
 
   protected:
+    AtomicFile file_; // created by the recording's Open
     std::string error_;
 };
 

@@ -33,30 +33,33 @@ uint8_t Clip(int value)
     return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-// The lowest level whose limits hold the picture size and macroblock rate (table A-1).
-int LevelFor(uint32_t macroblocks, uint32_t mbWidth, uint32_t mbHeight, double perSecond)
+} // namespace
+
+int Level(uint32_t width, uint32_t height, uint32_t timeScale, uint32_t frameTicks)
 {
+    // Table A-1: level_idc, MaxMBPS, MaxFS; level 1b left out (it needs constraint_set3).
     struct Limit {
         int Level;
-        double MacroblocksPerSecond;
-        uint32_t FrameMacroblocks;
+        uint64_t MacroblocksPerSecond, FrameMacroblocks;
     };
     static const Limit Limits[] = {
-        {30, 40500, 1620},    {31, 108000, 3600},   {32, 216000, 5120},   {40, 245760, 8192},
-        {42, 522240, 8704},   {50, 589824, 22080},  {51, 983040, 36864},  {52, 2073600, 36864},
+        {10, 1485, 99},       {11, 3000, 396},      {12, 6000, 396},       {13, 11880, 396},
+        {20, 11880, 396},     {21, 19800, 792},     {22, 20250, 1620},     {30, 40500, 1620},
+        {31, 108000, 3600},   {32, 216000, 5120},   {40, 245760, 8192},    {41, 245760, 8192},
+        {42, 522240, 8704},   {50, 589824, 22080},  {51, 983040, 36864},   {52, 2073600, 36864},
+        {60, 4177920, 139264}, {61, 8355840, 139264}, {62, 16711680, 139264},
     };
+    uint64_t across = (width + 15) / 16, down = (height + 15) / 16, frame = across * down;
     for (const Limit &limit : Limits) {
-        uint32_t side = 0;
-        while ((side + 1) * (side + 1) <= 8 * limit.FrameMacroblocks)
-            side++;
-        if (macroblocks <= limit.FrameMacroblocks && mbWidth <= side && mbHeight <= side &&
-            macroblocks * perSecond <= limit.MacroblocksPerSecond)
+        // Neither side may exceed Sqrt(8 * MaxFS) macroblocks (A.3.1).
+        bool sides = across * across <= 8 * limit.FrameMacroblocks &&
+                     down * down <= 8 * limit.FrameMacroblocks;
+        if (frame <= limit.FrameMacroblocks && sides &&
+            frame * timeScale <= limit.MacroblocksPerSecond * frameTicks)
             return limit.Level;
     }
-    return 52;
+    return 0;
 }
-
-} // namespace
 
 // One macroblock coded against the last picture: its levels in coding order, what a decoder
 // makes of them, and the pattern of blocks that carry any.
@@ -709,12 +712,11 @@ const std::vector<uint8_t> &Encoder::Encode(const Picture &picture, bool &key,
 
 std::vector<uint8_t> Encoder::SequenceParameterSet() const
 {
-    double perSecond = double(settings_.TimeScale) / double(settings_.FrameTicks);
-    uint32_t macroblocks = uint32_t(mbWidth_ * mbHeight_);
     BitWriter b;
     b.Byte(66);   // profile_idc: Baseline
     b.Byte(0xc0); // constraint_set0 and set1: Constrained Baseline
-    b.Byte(uint8_t(LevelFor(macroblocks, uint32_t(mbWidth_), uint32_t(mbHeight_), perSecond)));
+    b.Byte(uint8_t(Level(settings_.Width, settings_.Height, settings_.TimeScale,
+                         settings_.FrameTicks)));
     b.Unsigned(0); // seq_parameter_set_id
     b.Unsigned(Log2MaxFrameNum - 4);
     b.Unsigned(2); // pic_order_cnt_type: output order is decoding order

@@ -33,6 +33,11 @@ struct Settings {
     int StepX = 1, Steps = 0;
 };
 
+// The lowest level (level_idc: 10 times the level, 62 for 6.2) whose limits of table A-1 hold
+// a picture of width x height samples at timeScale / frameTicks pictures a second: frame size,
+// macroblock rate and each side; 0 when no level does.
+int Level(uint32_t width, uint32_t height, uint32_t timeScale, uint32_t frameTicks);
+
 // 4:2:0 planes: Y of Width x Height, Cb and Cr of half that each way.
 struct Picture {
     const uint8_t *Plane[3];

@@ -1,0 +1,350 @@
+// What intro-capture makes of its output paths before and after a run: files that are not
+// regular, one file under two names, symbolic and hard links, modes, names as long as the file
+// system takes, and the temporary files of runs that were killed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "run_program.h"
+
+namespace {
+
+// "DIR" in an argument stands for the test's folder.
+Args InFolder(Args args, const TempDir &folder)
+{
+    for (std::string &arg : args)
+        for (size_t at = 0; (at = arg.find("DIR", at)) != std::string::npos;)
+            if (arg.compare(at, 7, "DIRNAME") == 0)
+                at += 7;
+            else
+                arg.replace(at, 3, folder.Path()), at += folder.Path().size();
+    return args;
+}
+
+bool OneLine(const std::string &text)
+{
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+mode_t TypeOf(const std::string &path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+void MakeSocket(const std::string &path)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << path;
+    close(fd);
+}
+
+void MakeFile(const std::string &path, const std::string &text = "old")
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Contents(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A run that would never end on its own: a refusal must come before it starts, or the test
+// kills it after 20 s and fails.
+HowToRun KilledIfItRuns()
+{
+    HowToRun how;
+    how.Signal = SIGKILL;
+    how.Ready = [](const std::string &) { return false; };
+    return how;
+}
+
+const Args Endless = {"--until-frame", "4000000000"};
+
+struct NotRegular {
+    const char *Name;
+    void (*Prepare)(const std::string &dir); // makes DIR/x
+    Args Line;
+    const char *Says;
+};
+
+void PrintTo(const NotRegular &n, std::ostream *out)
+{
+    *out << n.Name;
+}
+
+const NotRegular NotRegulars[] = {
+    {"fifo for --video", [](const std::string &d) { mkfifo((d + "/x").c_str(), 0600); },
+     {"--video", "DIR/x"}, "DIR/x: a FIFO, not a regular file"},
+    {"fifo for --gif", [](const std::string &d) { mkfifo((d + "/x").c_str(), 0600); },
+     {"--gif", "DIR/x"}, "DIR/x: a FIFO, not a regular file"},
+    {"socket for --apng", [](const std::string &d) { MakeSocket(d + "/x"); },
+     {"--apng", "DIR/x"}, "DIR/x: a socket, not a regular file"},
+    {"directory for --video", [](const std::string &d) { mkdir((d + "/x").c_str(), 0700); },
+     {"--video", "DIR/x"}, "DIR/x: a directory, not a regular file"},
+    {"directory for --gif beside a good --apng",
+     [](const std::string &d) { mkdir((d + "/x").c_str(), 0700); },
+     {"--apng", "DIR/a.png", "--gif", "DIR/x"}, "DIR/x: a directory, not a regular file"},
+    {"link to a directory", [](const std::string &d) { symlink("/", (d + "/x").c_str()); },
+     {"--gif", "DIR/x"}, "DIR/x: a directory, not a regular file"},
+    {"link to /dev/null", [](const std::string &d) { symlink("/dev/null", (d + "/x").c_str()); },
+     {"--video", "DIR/x"}, "DIR/x: a character device, not a regular file"},
+    {"a directory as a still",
+     [](const std::string &d) { mkdir((d + "/frame-00035.png").c_str(), 0700); },
+     {"--out", "DIR", "--frames", "35"}, "DIR/frame-00035.png: a directory, not a regular"},
+    {"a link that loops", [](const std::string &d) { symlink("x", (d + "/x").c_str()); },
+     {"--gif", "DIR/x"}, "DIR/x: Too many levels of symbolic links"},
+    {"a dot", [](const std::string &) {}, {"--apng", "DIR/."}, "a directory, not a regular"},
+};
+
+class NotRegularTest : public testing::TestWithParam<NotRegular> {};
+
+TEST_P(NotRegularTest, IsRefusedBeforeTheRunWithExit2AndOneLineAndLeftAsItWas)
+{
+    const NotRegular &n = GetParam();
+    TempDir folder;
+    n.Prepare(folder.Path());
+    std::vector<std::string> before = folder.Names();
+    mode_t type = TypeOf(folder / "x");
+    Args args = InFolder(n.Line, folder);
+    args.insert(args.end(), Endless.begin(), Endless.end());
+    Finished run = RunCapture(args, KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(InFolder({n.Says}, folder)[0]), std::string::npos) << run.Err;
+    EXPECT_TRUE(OneLine(run.Err)) << run.Err;
+    EXPECT_EQ(folder.Names(), before);
+    EXPECT_EQ(TypeOf(folder / "x"), type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, NotRegularTest, testing::ValuesIn(NotRegulars));
+
+TEST(Outputs, DevicesAreRefusedAndStayDevices)
+{
+    Finished run = RunCapture({"--video", "/dev/null", "--gif", "/dev/full", "--key", "200"},
+                              KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Err, "intro-capture: /dev/null: a character device, not a regular file\n");
+    EXPECT_EQ(TypeOf("/dev/null"), mode_t(S_IFCHR));
+    EXPECT_EQ(TypeOf("/dev/full"), mode_t(S_IFCHR));
+    // Through /proc's links to the run's own stdin, which is /dev/null.
+    run = RunCapture({"--apng", "/dev/stdin", "--key", "200"}, KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Err, "intro-capture: /dev/stdin: a character device, not a regular file\n");
+}
+
+struct OneFile {
+    const char *Name;
+    void (*Prepare)(const std::string &dir);
+    Args Line;
+    const char *Says;
+};
+
+void PrintTo(const OneFile &o, std::ostream *out)
+{
+    *out << o.Name;
+}
+
+void MakeSub(const std::string &d)
+{
+    mkdir((d + "/sub").c_str(), 0700);
+}
+
+const OneFile OneFiles[] = {
+    {"the same name", [](const std::string &) {}, {"--gif", "DIR/a", "--apng", "DIR/a"},
+     "--apng DIR/a and --gif DIR/a are one file"},
+    {"three spellings", MakeSub,
+     {"--video", "DIR/s.mp4", "--gif", "DIR/./s.mp4", "--apng", "DIR/sub/../s.mp4"},
+     "are one file"},
+    {"an existing file and a hard link to it",
+     [](const std::string &d) {
+         MakeFile(d + "/s.mp4");
+         link((d + "/s.mp4").c_str(), (d + "/t.gif").c_str());
+     },
+     {"--video", "DIR/s.mp4", "--gif", "DIR/t.gif"}, "--video DIR/s.mp4 and --gif DIR/t.gif"},
+    {"a link to a file not yet made",
+     [](const std::string &d) { symlink("s.mp4", (d + "/t.gif").c_str()); },
+     {"--video", "DIR/s.mp4", "--gif", "DIR/t.gif"}, "--video DIR/s.mp4 and --gif DIR/t.gif"},
+    {"a link to a folder", [](const std::string &d) {
+         MakeSub(d);
+         symlink("sub", (d + "/via").c_str());
+     },
+     {"--video", "DIR/sub/a", "--gif", "DIR/via/a"}, "are one file"},
+    {"a recording over a still", [](const std::string &) {},
+     {"--out", "DIR", "--frames", "35", "--apng", "DIR/frame-00035.png"},
+     "--apng DIR/frame-00035.png and the still DIR/frame-00035.png are one file"},
+    {"a recording over an existing still",
+     [](const std::string &d) { MakeFile(d + "/frame-00036.png"); },
+     {"--out", "DIR", "--frames", "35-36", "--gif", "DIR/../" "DIRNAME/frame-00036.png"},
+     "and the still DIR/frame-00036.png are one file"},
+};
+
+class OneFileTest : public testing::TestWithParam<OneFile> {};
+
+TEST_P(OneFileTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
+{
+    const OneFile &o = GetParam();
+    TempDir folder;
+    o.Prepare(folder.Path());
+    std::vector<std::string> before = folder.Names();
+    std::string base = folder.Path().substr(folder.Path().rfind('/') + 1);
+    Args args = InFolder(o.Line, folder);
+    for (std::string &arg : args)
+        if (size_t at = arg.find("DIRNAME"); at != std::string::npos)
+            arg.replace(at, 7, base);
+    args.insert(args.end(), {"--key", "200"});
+    Finished run = RunCapture(args, KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find(InFolder({o.Says}, folder)[0]), std::string::npos) << run.Err;
+    EXPECT_TRUE(OneLine(run.Err)) << run.Err;
+    EXPECT_EQ(folder.Names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OneFileTest, testing::ValuesIn(OneFiles));
+
+TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
+{
+    TempDir folder;
+    MakeSub(folder.Path());
+    symlink("sub/made.gif", (folder / "new.gif").c_str()); // its target not yet made
+    MakeFile(folder / "sub/old.png");
+    symlink((folder / "sub/old.png").c_str(), (folder / "old.png").c_str());
+    Finished run = RunCapture(InFolder({"--gif", "DIR/new.gif", "--apng", "DIR/old.png",
+                                        "--until-frame", "40"}, folder));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(TypeOf(folder / "new.gif"), mode_t(S_IFLNK));
+    EXPECT_EQ(TypeOf(folder / "old.png"), mode_t(S_IFLNK));
+    EXPECT_EQ(Contents(folder / "sub/made.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(Contents(folder / "sub/old.png").substr(1, 3), "PNG");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.gif", "old.png", "sub"}));
+}
+
+TEST(Outputs, AReplacedFileKeepsItsModeAndAHardLinkKeepsTheOldFile)
+{
+    TempDir folder;
+    MakeFile(folder / "a.gif", "old");
+    chmod((folder / "a.gif").c_str(), 0640);
+    link((folder / "a.gif").c_str(), (folder / "kept").c_str());
+    Finished run = RunCapture({"--gif", folder / "a.gif", "--until-frame", "40"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    struct stat status;
+    ASSERT_EQ(stat((folder / "a.gif").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(Contents(folder / "a.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(Contents(folder / "kept"), "old");
+}
+
+// The longest name a folder under $TMPDIR takes, and its names of up to that length.
+TEST(Outputs, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesRefused)
+{
+    TempDir folder;
+    long limit = pathconf(folder.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GE(limit, 14);
+    for (long length : {limit - 30, limit - 22, limit - 21, limit - 7, limit - 1, limit}) {
+        std::string name = std::string(size_t(length) - 4, 'n') + ".gif";
+        Finished run = RunCapture({"--gif", folder / name, "--until-frame", "10"});
+        EXPECT_EQ(run.Status, 0) << length << ": " << run.Err;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{name}) << length;
+        std::remove((folder / name).c_str());
+    }
+    std::string tooLong = std::string(size_t(limit) - 3, 'n') + ".gif";
+    Finished run = RunCapture({"--gif", folder / tooLong, "--until-frame", "10"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find(": File name too long\n"), std::string::npos) << run.Err;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+}
+
+// A run killed by SIGKILL cannot clean up: its temporary file stays, named after its output,
+// and the next run of that output removes it; a run of another output does not, nor does a
+// run while the first is alive.
+struct Stale {
+    const char *Option;
+    size_t NameLength; // 0: "a" plus the option's extension
+};
+
+void PrintTo(const Stale &s, std::ostream *out)
+{
+    *out << s.Option << " " << s.NameLength;
+}
+
+std::string StaleName(const Stale &s, long limit)
+{
+    std::string ext = std::string(".") + (s.Option + 2);
+    if (s.NameLength == 0)
+        return "a" + ext;
+    return std::string(size_t(limit) - ext.size(), 'n') + ext;
+}
+
+const Stale Stales[] = {{"--video", 0}, {"--apng", 0}, {"--gif", 0}, {"--gif", 255}};
+
+class StaleTest : public testing::TestWithParam<Stale> {};
+
+TEST_P(StaleTest, TheTemporaryFileOfAKilledRunIsRemovedByTheNextRunOfTheSameOutput)
+{
+    TempDir folder;
+    std::string name = StaleName(GetParam(), pathconf(folder.Path().c_str(), _PC_NAME_MAX));
+    std::string option = GetParam().Option;
+    HowToRun kill;
+    kill.Signal = SIGKILL;
+    kill.Ready = [&folder](const std::string &) { return !folder.Names().empty(); };
+    Finished killed = RunCapture({option, folder / name, "--until-frame", "4000000000"}, kill);
+    EXPECT_EQ(killed.Status, -1);
+    std::vector<std::string> left = folder.Names();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with("." + name.substr(0, 200))) << left[0];
+    EXPECT_NE(left[0].find(".intro-capture-"), std::string::npos) << left[0];
+
+    Finished other = RunCapture({option, folder / ("b" + name.substr(1)), "--until-frame", "3"});
+    ASSERT_EQ(other.Status, 0) << other.Err;
+    EXPECT_EQ(folder.Names().size(), 2u); // b..., and the stale one: not b's
+    std::remove((folder / ("b" + name.substr(1))).c_str());
+
+    Finished next = RunCapture({option, folder / name, "--until-frame", "3"});
+    ASSERT_EQ(next.Status, 0) << next.Err;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, StaleTest, testing::ValuesIn(Stales));
+
+TEST(Outputs, ARunLeavesTheTemporaryFileOfALiveRunOfTheSameOutput)
+{
+    TempDir folder;
+    std::atomic<bool> secondDone{false};
+    HowToRun stop;
+    stop.Signal = SIGTERM;
+    stop.Ready = [&](const std::string &) { return secondDone.load(); };
+    Finished first;
+    std::thread running([&] {
+        first = RunCapture({"--gif", folder / "a.gif", "--until-frame", "4000000000"}, stop);
+    });
+    for (int i = 0; i < 2000 && folder.Names().empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Finished second = RunCapture({"--gif", folder / "a.gif", "--until-frame", "3"});
+    std::vector<std::string> during = folder.Names();
+    secondDone = true;
+    running.join();
+    EXPECT_EQ(second.Status, 0) << second.Err;
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_TRUE(during[0].starts_with(".a.gif.intro-capture-")) << during[0];
+    EXPECT_EQ(during[1], "a.gif");
+    EXPECT_EQ(first.Status, 143);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.gif"});
+}
+
+} // namespace

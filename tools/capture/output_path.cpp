@@ -1,0 +1,168 @@
+#include "output_path.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace capture {
+
+bool OutputPath::SameFile(const OutputPath &other) const
+{
+    bool oneInode = Exists && other.Exists && Device == other.Device && Inode == other.Inode;
+    return oneInode || Target() == other.Target();
+}
+
+// What a file that is not regular is, for the message that refuses it.
+static const char *Kind(mode_t mode)
+{
+    return S_ISDIR(mode)    ? "a directory"
+           : S_ISCHR(mode)  ? "a character device"
+           : S_ISBLK(mode)  ? "a block device"
+           : S_ISFIFO(mode) ? "a FIFO"
+           : S_ISSOCK(mode) ? "a socket"
+                            : "not a file";
+}
+
+// Follows path while it is a symbolic link (as the kernel does, at most 40 times); status is
+// the last one's when it exists. False with errno when it cannot be followed.
+static bool FollowLinks(std::string &path, struct stat &status, bool &exists)
+{
+    for (int hops = 0; hops <= 40; hops++) {
+        exists = lstat(path.c_str(), &status) == 0;
+        if (!exists)
+            return errno == ENOENT;
+        if (!S_ISLNK(status.st_mode))
+            return true;
+        char target[PATH_MAX];
+        ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || size_t(length) == sizeof target)
+            return errno = length < 0 ? errno : ENAMETOOLONG, false;
+        std::string next(target, size_t(length));
+        size_t slash = path.rfind('/');
+        path = next[0] == '/' || slash == std::string::npos ? next
+                                                             : path.substr(0, slash + 1) + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The folder part of path ("." for none, "/" for the root) and its real path.
+static bool RealFolder(const std::string &path, std::string &folder)
+{
+    size_t slash = path.rfind('/');
+    std::string part = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::unique_ptr<char, decltype(&free)> real(realpath(part.c_str(), nullptr), free);
+    struct stat status;
+    if (real == nullptr || stat(real.get(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode))
+        return errno = ENOTDIR, false;
+    folder = real.get();
+    return true;
+}
+
+static long NameMax(const std::string &folder)
+{
+    long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+}
+
+bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error)
+{
+    out = OutputPath();
+    out.Given = given;
+    std::string path = given;
+    struct stat status;
+    if (given.empty() || given.back() == '/')
+        return error = given + ": not a file name", false;
+    // What it is, through every link, /proc's own ("pipe:[N]" for /dev/stdout) too.
+    if (stat(given.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
+    if (!FollowLinks(path, status, out.Exists))
+        return error = given + ": " + std::strerror(errno), false;
+    if (!RealFolder(path, out.Folder))
+        return error = given + ": cannot write there: " + std::strerror(errno), false;
+    if (out.Exists && !S_ISREG(status.st_mode))
+        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
+    out.Name = path.substr(path.rfind('/') + 1);
+    if (out.Name.empty())
+        return error = given + ": not a file name", false;
+    if (long(out.Name.size()) > NameMax(out.Folder))
+        return error = given + ": " + std::strerror(ENAMETOOLONG), false;
+    out.Device = status.st_dev;
+    out.Inode = status.st_ino;
+    out.Mode = status.st_mode & 07777;
+    return true;
+}
+
+// 64-bit FNV-1a.
+static uint64_t Hash(const std::string &text)
+{
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 0x100000001b3u;
+    return hash;
+}
+
+std::string TempStem(const std::string &folder, const std::string &name)
+{
+    size_t room = size_t(NameMax(folder)) - 1 - (sizeof TempMarker - 1) - 6;
+    if (name.size() <= room)
+        return name;
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Hash(name)));
+    return name.substr(0, room - std::strlen(hash)) + hash;
+}
+
+std::string TempPattern(const OutputPath &output)
+{
+    std::string folder = output.Folder == "/" ? "" : output.Folder;
+    return folder + "/." + TempStem(output.Folder, output.Name) + TempMarker + "XXXXXX";
+}
+
+// The stem of a temporary name, or "" if name is none.
+static std::string StemOf(const std::string &name)
+{
+    size_t marker = sizeof TempMarker - 1, tail = marker + 6;
+    if (name.size() <= 1 + tail || name[0] != '.' ||
+        name.compare(name.size() - tail, marker, TempMarker) != 0)
+        return {};
+    return name.substr(1, name.size() - 1 - tail);
+}
+
+// Removes name in the folder if it is a regular file of ours whose lock no process holds.
+static void RemoveIfAbandoned(int folder, const char *name)
+{
+    int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+        unlinkat(folder, name, 0);
+    close(fd);
+}
+
+void RemoveStaleTemps(const std::string &folder,
+                      const std::function<bool(const std::string &stem)> &ours)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return; // a folder that cannot be read keeps what it holds
+    while (const dirent *entry = readdir(dir)) {
+        std::string stem = StemOf(entry->d_name);
+        if (!stem.empty() && ours(stem))
+            RemoveIfAbandoned(dirfd(dir), entry->d_name);
+    }
+    closedir(dir);
+}
+
+} // namespace capture
