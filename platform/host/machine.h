@@ -53,6 +53,9 @@ void LoadProgram();
 // where it is: Reset it first for a run from power on.
 Outcome RunShow(Front &front);
 
+// The show's end (PcExit): leaves the running RunShow, whose outcome is this exit code.
+[[noreturn]] void Exit(uint8_t code);
+
 } // namespace host
 
 #endif

@@ -5,10 +5,6 @@
 
 using host::Pc;
 
-namespace host {
-[[noreturn]] void Exit(uint8_t code);
-}
-
 void PcSetVideoMode(uint8_t mode)
 {
     Pc.SwitchMode(mode);
