@@ -91,7 +91,8 @@ bool Encoder::TryLumaBlock(int mbX, int mbY, int bx, int by, const Samples &pred
         for (int x = 0; x < 4; x++) {
             uint8_t value = Clip(predicted[y * 16 + x] + back[y * 4 + x]);
             decoded[y * 16 + x] = value;
-            fits = fits && std::abs(value - *current_[0].At(x0 + x, y0 + y)) <= settings_.LumaTolerance;
+            int error = value - *current_[0].At(x0 + x, y0 + y);
+            fits = fits && std::abs(error) <= settings_.LumaTolerance;
         }
     return fits;
 }

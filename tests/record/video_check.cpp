@@ -20,6 +20,18 @@ std::string Shell(const std::string &command)
     return out;
 }
 
+std::vector<uint8_t> ReadBytes(const std::string &path)
+{
+    std::vector<uint8_t> bytes;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    char buffer[1 << 16];
+    for (size_t n; file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    if (file != nullptr)
+        std::fclose(file);
+    return bytes;
+}
+
 bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
@@ -30,10 +42,12 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 }
 
 long DecodeYuvFrames(const std::string &path, uint32_t width, uint32_t height,
-                     const std::function<void(long index, const uint8_t *yuv)> &frame)
+                     const std::function<void(long index, const uint8_t *yuv)> &frame,
+                     std::string *complaints)
 {
+    std::string log = path + ".ffmpeg-log";
     std::string command = "ffmpeg -v error -nostdin -i '" + path +
-                          "' -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
+                          "' -f rawvideo -pix_fmt yuv420p - 2>'" + log + "'";
     std::FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -41,7 +55,11 @@ long DecodeYuvFrames(const std::string &path, uint32_t width, uint32_t height,
     long count = 0;
     while (std::fread(yuv.data(), 1, yuv.size(), pipe) == yuv.size())
         frame(count++, yuv.data());
-    return pclose(pipe) == 0 ? count : -1;
+    bool ran = pclose(pipe) == 0;
+    if (complaints != nullptr)
+        *complaints = Shell("cat '" + log + "'");
+    std::remove(log.c_str());
+    return ran ? count : -1;
 }
 
 namespace {

@@ -1,11 +1,14 @@
-// --video: the MP4 as ffprobe reports it, and its frames decoded by ffmpeg against the machine's.
+// --video: the MP4 as ffprobe reports it, its frames decoded by ffmpeg against the machine's, and
+// libopenh264's decoding of it against ffmpeg's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "machine_frames.h"
+#include "openh264_decoder.h"
 #include "run_program.h"
 #include "video_check.h"
 
@@ -132,6 +135,31 @@ TEST_P(VideoTest, DecodedFramesShowTheMachinesFramesInTheirOwnColours)
     EXPECT_EQ(total.WholeBlockWrong, 0) << total.FirstWrong;
     EXPECT_LE(total.SplitBlockWrong, c.SplitWrongShare * double(total.SplitBlockPixels))
         << total.SplitBlockWrong << " of " << total.SplitBlockPixels << "; " << total.FirstWrong;
+}
+
+// A second decoder that shares no code with ffmpeg's shows the same samples: the stream says
+// one thing only. ffmpeg takes the stream out of the MP4 unchanged (start codes for lengths).
+TEST_P(VideoTest, OpenH264DecodesEverySampleAsFfmpegDoes)
+{
+    const VideoCase &c = GetParam();
+    const std::string &mp4 = Recording(c).Path;
+    std::string raw = mp4 + ".h264";
+    EXPECT_EQ(Shell("ffmpeg -v error -nostdin -y -i '" + mp4 + "' -c copy -bsf:v "
+                    "h264_mp4toannexb -f h264 '" + raw + "' 2>&1"), "");
+    std::string error;
+    std::vector<YuvFrame> frames = DecodeWithOpenH264(ReadBytes(raw), error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(frames.size(), Frames);
+    long differ = 0, first = -1;
+    long decoded = DecodeYuvFrames(mp4, c.Width, c.Height, [&](long index, const uint8_t *yuv) {
+        const YuvFrame &frame = frames[size_t(index)];
+        ASSERT_EQ(frame.Samples.size(), size_t(c.Width) * c.Height * 3 / 2) << index;
+        bool same = std::equal(frame.Samples.begin(), frame.Samples.end(), yuv);
+        differ += !same;
+        first = first < 0 && !same ? index : first;
+    });
+    EXPECT_EQ(decoded, long(Frames));
+    EXPECT_EQ(differ, 0) << "first at frame " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VideoTest, testing::ValuesIn(Cases));
