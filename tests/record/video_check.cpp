@@ -179,3 +179,24 @@ FrameMatch MatchFrame(const uint8_t *yuv, uint32_t width, uint32_t height,
     }
     return match;
 }
+
+long WrongCentres(const uint8_t *yuv, uint32_t width, uint32_t height, const uint8_t *picture)
+{
+    const uint8_t *lumaPlane = yuv, *cbPlane = yuv + width * height;
+    const uint8_t *crPlane = cbPlane + width * height / 4;
+    uint32_t across = width / 320, down = height / 200;
+    long wrong = 0;
+    for (uint32_t vy = 0; vy < 200; vy++)
+        for (uint32_t vx = 0; vx < 320; vx++) {
+            uint32_t x = vx * across + across / 2, y = vy * down + down / 2;
+            int index = picture[vy * 320 + vx];
+            size_t c = (y / 2) * (width / 2) + x / 2;
+            int luma = lumaPlane[size_t(y) * width + x];
+            int nearest = NearestColour(luma, cbPlane[c], crPlane[c]);
+            Rgb decoded = Decode(luma, cbPlane[c], crPlane[c]);
+            wrong += nearest != ColourOf(index) &&
+                     Distance2(decoded, PaletteColour(index)) >
+                         Distance2(decoded, PaletteColour(nearest));
+        }
+    return wrong;
+}

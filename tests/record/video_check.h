@@ -39,4 +39,10 @@ struct FrameMatch {
 FrameMatch MatchFrame(const uint8_t *yuv, uint32_t width, uint32_t height,
                       const uint8_t *picture);
 
+// How many VGA pixels of picture (320 x 200 colour indices) a decoded frame of width x height
+// shows nearer another palette colour than their own at their centre: at the sample
+// (x * width/320 + width/640, y * height/200 + height/400), decoded as above. A tie counts as
+// their own.
+long WrongCentres(const uint8_t *yuv, uint32_t width, uint32_t height, const uint8_t *picture);
+
 #endif
