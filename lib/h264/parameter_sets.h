@@ -1,6 +1,6 @@
 // The sequence and picture parameter sets (ITU-T H.264 7.3.2.1, 7.3.2.2, E.1.1) that every
 // stream of this encoder carries, the level it claims (A.3.1, table A-1), and the
-// AVCDecoderConfigurationRecord of ISO/IEC 14496-15 5.2.4.1 that carries them in an MP4.
+// AVCDecoderConfigurationRecord of ISO/IEC 14496-15 that carries them in an MP4.
 #ifndef LIB_H264_PARAMETER_SETS_H
 #define LIB_H264_PARAMETER_SETS_H
 
