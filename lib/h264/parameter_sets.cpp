@@ -49,12 +49,12 @@ void WriteShapeAndColour(BitWriter &b, const Settings &s)
     }
     b.Bit(false); // overscan_info_present_flag
     b.Bit(true);  // video_signal_type_present_flag
-    b.Put(5, 3);  // video_format: unspecified
+    b.Put(VideoFormatUnspecified, 3); // video_format
     b.Bit(false); // video_full_range_flag: 16..235
     b.Bit(true);  // colour_description_present_flag
-    b.Byte(6);    // colour_primaries: SMPTE 170M
-    b.Byte(6);    // transfer_characteristics: SMPTE 170M
-    b.Byte(6);    // matrix_coefficients: SMPTE 170M (BT.601)
+    b.Byte(Smpte170m); // colour_primaries
+    b.Byte(Smpte170m); // transfer_characteristics
+    b.Byte(Smpte170m); // matrix_coefficients
     b.Bit(false); // chroma_loc_info_present_flag
 }
 
@@ -119,8 +119,8 @@ std::vector<uint8_t> SequenceParameterSet(const Settings &settings)
     b.Byte(profile.ConstraintFlags);
     b.Byte(profile.LevelIdc);
     b.Unsigned(0); // seq_parameter_set_id
-    b.Unsigned(Log2MaxFrameNum - 4);
-    b.Unsigned(2); // pic_order_cnt_type: output order is decoding order
+    b.Unsigned(Log2MaxFrameNum - 4); // log2_max_frame_num_minus4
+    b.Unsigned(OutputInDecodingOrder); // pic_order_cnt_type
     b.Unsigned(1); // max_num_ref_frames
     b.Bit(false);  // gaps_in_frame_num_value_allowed_flag
     WriteSize(b, settings);

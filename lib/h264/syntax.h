@@ -41,8 +41,15 @@ constexpr uint32_t DeblockingOff = 1;
 constexpr uint8_t BaselineProfileIdc = 66;
 constexpr uint8_t ConstraintSet0 = 0x80, ConstraintSet1 = 0x40; // set0 + set1: Constrained Baseline
 
+// pic_order_cnt_type 2: the order of output follows frame_num, the order of decoding (8.2.1.3).
+constexpr uint32_t OutputInDecodingOrder = 2;
+
 // aspect_ratio_idc (table E-1).
 constexpr uint8_t SquareSamples = 1, ExtendedSar = 255;
+// video_format (table E-2) and the colour description (tables E-3 to E-5): SMPTE 170M, that is
+// BT.601 primaries, transfer and matrix.
+constexpr uint32_t VideoFormatUnspecified = 5;
+constexpr uint8_t Smpte170m = 6;
 
 // frame_num counts modulo 2^Log2MaxFrameNum (log2_max_frame_num_minus4 = 0).
 constexpr int Log2MaxFrameNum = 4;

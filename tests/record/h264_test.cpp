@@ -128,7 +128,8 @@ class Pictures {
         blocks_.resize(size_t(across) * down);
         // The left half mostly the background, as in a starfield; the right half all of it.
         for (size_t i = 0; i < blocks_.size(); i++)
-            blocks_[i] = i % across < across / 2 && random_() % 8 == 0 ? uint8_t(1 + random_() % 3) : 0;
+            blocks_[i] =
+                i % across < across / 2 && random_() % 8 == 0 ? uint8_t(1 + random_() % 3) : 0;
     }
     Planes Next()
     {
