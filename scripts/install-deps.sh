@@ -20,8 +20,9 @@ dosbox="dosbox"                               # INTRO.COM run on an emulated PC
 web="emscripten"                              # the page: C++ to WebAssembly (brings node)
 unit="libgtest-dev"                           # the unit tests: GoogleTest
 # The end-to-end tests: the window under a private X server driven by xdotool and read by an X
-# probe, the MP4s decoded by ffmpeg, the page in Debian's chromium driven from Debian's node.
-tests="xvfb xauth xdotool libx11-dev ffmpeg chromium nodejs npm"
+# probe, the MP4s decoded by ffmpeg and by OpenH264, the page in Debian's chromium driven from
+# Debian's node.
+tests="xvfb xauth xdotool libx11-dev ffmpeg libopenh264-dev chromium nodejs npm"
 release="zip"                                 # the release archive, written as DOS reads it
 lint="lintian"                                # the Debian package checked by Debian's rules
 fuzz="libclang-rt-14-dev"                     # clang's libFuzzer and sanitizer runtimes

@@ -1,10 +1,13 @@
-// The recordings' H.264 encoder: its bit strings worked out by hand, and its streams decoded by
-// Debian's ffmpeg, which must show exactly the pictures the encoder says a decoder shows.
+// The recordings' H.264 encoder: its bit strings worked out by hand, the level it claims against
+// the standard's table, and its streams decoded by two decoders that share no code, Debian's
+// ffmpeg and libopenh264, which must both show exactly the pictures the encoder says a decoder
+// shows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "h264/bit_writer.h"
 #include "h264/encoder.h"
 #include "h264/residual.h"
+#include "openh264_decoder.h"
 #include "subprocess.h"
 #include "video_check.h"
 
@@ -124,7 +128,8 @@ class Pictures {
         blocks_.resize(size_t(across) * down);
         // The left half mostly the background, as in a starfield; the right half all of it.
         for (size_t i = 0; i < blocks_.size(); i++)
-            blocks_[i] = i % across < across / 2 && random_() % 8 == 0 ? uint8_t(1 + random_() % 3) : 0;
+            blocks_[i] =
+                i % across < across / 2 && random_() % 8 == 0 ? uint8_t(1 + random_() % 3) : 0;
     }
     Planes Next()
     {
@@ -202,11 +207,38 @@ void AppendUnit(std::vector<uint8_t> &out, const std::vector<uint8_t> &unit)
     }
 }
 
-class EncoderTest : public testing::TestWithParam<Stream> {};
+// A stream as the encoder made it: the byte stream, what the encoder says a decoder shows of
+// each picture (cropped to the picture's size), the pictures asked for, and how it coded them.
+struct Encoded {
+    std::vector<uint8_t> Bytes;
+    std::vector<std::vector<uint8_t>> Kept, Painted; // yuv420p, one picture each
+    std::vector<bool> Keys;
+    h264::Encoder::Counts Counts;
+};
 
-TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKeptAndThatIsNearThePictures)
+std::vector<uint8_t> Concatenated(const Planes &p)
 {
-    const Stream &s = GetParam();
+    std::vector<uint8_t> yuv;
+    for (const std::vector<uint8_t> &plane : p.Plane)
+        yuv.insert(yuv.end(), plane.begin(), plane.end());
+    return yuv;
+}
+
+std::vector<uint8_t> KeptPicture(const h264::Encoder &encoder, const Stream &s)
+{
+    std::vector<uint8_t> yuv;
+    for (int c = 0; c < 3; c++) {
+        uint32_t w = c == 0 ? s.Width : s.Width / 2, h = c == 0 ? s.Height : s.Height / 2;
+        for (uint32_t y = 0; y < h; y++) {
+            const uint8_t *row = encoder.Decoded(c) + size_t(y) * encoder.DecodedStride(c);
+            yuv.insert(yuv.end(), row, row + w);
+        }
+    }
+    return yuv;
+}
+
+Encoded Encode(const Stream &s)
+{
     h264::Settings settings;
     settings.Width = s.Width;
     settings.Height = s.Height;
@@ -217,78 +249,108 @@ TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKeptAndThatIsNearThePictur
     settings.StepX = int(s.BlockWidth);
     settings.Steps = s.Steps;
     h264::Encoder encoder(settings);
-    std::vector<uint8_t> stream = ParameterSets(encoder.DecoderConfiguration());
-    std::vector<Planes> kept, painted;
+    Encoded e;
+    e.Bytes = ParameterSets(encoder.DecoderConfiguration());
     Pictures pictures(s);
-    int keys = 0;
     for (int f = 0; f < s.Frames; f++) {
-        painted.push_back(pictures.Next());
-        const Planes &p = painted.back();
+        Planes p = pictures.Next();
         h264::Picture picture{{p.Plane[0].data(), p.Plane[1].data(), p.Plane[2].data()},
                               {int(s.Width), int(s.Width / 2), int(s.Width / 2)}};
         bool key = false;
-        AppendUnit(stream, encoder.Encode(picture, key));
-        EXPECT_EQ(key, f % 4 == 0) << f;
-        keys += key;
-        Planes decoded;
-        for (int c = 0; c < 3; c++) {
-            uint32_t w = c == 0 ? s.Width : s.Width / 2, h = c == 0 ? s.Height : s.Height / 2;
-            for (uint32_t y = 0; y < h; y++) {
-                const uint8_t *row = encoder.Decoded(c) + size_t(y) * encoder.DecodedStride(c);
-                decoded.Plane[c].insert(decoded.Plane[c].end(), row, row + w);
-            }
-        }
-        kept.push_back(decoded);
+        AppendUnit(e.Bytes, encoder.Encode(picture, key));
+        e.Keys.push_back(key);
+        e.Painted.push_back(Concatenated(p));
+        e.Kept.push_back(KeptPicture(encoder, s));
     }
-    const h264::Encoder::Counts &counts = encoder.Coded();
+    e.Counts = encoder.Coded();
+    return e;
+}
+
+// Each stream is encoded once for all the tests that look at it.
+const Encoded &EncodedStream(const Stream &s)
+{
+    static std::map<std::vector<uint32_t>, Encoded> made;
+    std::vector<uint32_t> key = {s.Width, s.Height, s.BlockWidth, s.BlockHeight,
+                                 uint32_t(s.Frames), s.Noise, uint32_t(s.Steps)};
+    auto found = made.find(key);
+    return found != made.end() ? found->second : made.emplace(key, Encode(s)).first->second;
+}
+
+// The decoded pictures equal the kept ones sample for sample, and there are as many.
+void ExpectTheKeptPictures(const std::vector<std::vector<uint8_t>> &decoded, const Encoded &e)
+{
+    ASSERT_EQ(decoded.size(), e.Kept.size());
+    for (size_t f = 0; f < decoded.size(); f++) {
+        ASSERT_EQ(decoded[f].size(), e.Kept[f].size()) << "frame " << f;
+        long differ = 0;
+        for (size_t i = 0; i < decoded[f].size(); i++)
+            differ += decoded[f][i] != e.Kept[f][i];
+        EXPECT_EQ(differ, 0) << "frame " << f;
+    }
+}
+
+class EncoderTest : public testing::TestWithParam<Stream> {};
+
+TEST_P(EncoderTest, EveryFourthPictureIsAKeyAndEachWayOfCodingIsUsed)
+{
+    const Stream &s = GetParam();
+    const Encoded &e = EncodedStream(s);
+    for (size_t f = 0; f < e.Keys.size(); f++)
+        EXPECT_EQ(e.Keys[f], f % 4 == 0) << f;
     if (s.Noise) {
-        EXPECT_GT(counts.Raw, 0u);
+        EXPECT_GT(e.Counts.Raw, 0u);
     } else {
-        EXPECT_GT(counts.Skipped, 0u);
-        EXPECT_GT(counts.Residual, 0u);
-        EXPECT_GT(counts.Predicted, 0u);
+        EXPECT_GT(e.Counts.Skipped, 0u);
+        EXPECT_GT(e.Counts.Residual, 0u);
+        EXPECT_GT(e.Counts.Predicted, 0u);
     }
     if (s.Steps > 0) {
-        EXPECT_GT(counts.Moved, 0u);
+        EXPECT_GT(e.Counts.Moved, 0u);
     }
+}
 
+TEST_P(EncoderTest, WhatTheEncoderKeptIsWithinOneOfEverySampleOfThePictures)
+{
+    const Encoded &e = EncodedStream(GetParam());
+    for (size_t f = 0; f < e.Kept.size(); f++) {
+        long far = 0;
+        for (size_t i = 0; i < e.Kept[f].size(); i++)
+            far += std::abs(int(e.Kept[f][i]) - int(e.Painted[f][i])) > 1;
+        EXPECT_EQ(far, 0) << "frame " << f;
+    }
+}
+
+TEST_P(EncoderTest, FfmpegDecodesExactlyWhatTheEncoderKept)
+{
+    const Stream &s = GetParam();
+    const Encoded &e = EncodedStream(s);
     TempDir folder;
     std::string path = folder / "stream.h264";
-    ASSERT_TRUE(WriteBytes(path, stream));
-    std::string command = "ffmpeg -v error -nostdin -f h264 -i '" + path +
-                          "' -f rawvideo -pix_fmt yuv420p - 2>&1 >'" + path + ".yuv'";
-    std::FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    ASSERT_TRUE(WriteBytes(path, e.Bytes));
+    std::vector<std::vector<uint8_t>> decoded;
     std::string complaints;
-    char text[512];
-    while (std::fgets(text, sizeof text, pipe) != nullptr)
-        complaints += text;
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(complaints, "");
-    std::FILE *yuv = std::fopen((path + ".yuv").c_str(), "rb");
-    ASSERT_NE(yuv, nullptr);
-    size_t frameSize = size_t(s.Width) * s.Height * 3 / 2;
-    std::vector<uint8_t> frame(frameSize);
-    int frames = 0;
-    while (std::fread(frame.data(), 1, frameSize, yuv) == frameSize && frames < s.Frames) {
-        size_t at = 0;
-        for (int c = 0; c < 3; c++) {
-            const std::vector<uint8_t> &k = kept[size_t(frames)].Plane[c];
-            const std::vector<uint8_t> &want = painted[size_t(frames)].Plane[c];
-            long differ = 0, far = 0;
-            for (size_t i = 0; i < k.size(); i++) {
-                differ += frame[at + i] != k[i];
-                far += std::abs(int(k[i]) - int(want[i])) > 1;
-            }
-            EXPECT_EQ(differ, 0) << "frame " << frames << " plane " << c;
-            EXPECT_EQ(far, 0) << "frame " << frames << " plane " << c;
-            at += k.size();
-        }
-        frames++;
-    }
-    std::fclose(yuv);
+    long frames = DecodeYuvFrames(path, s.Width, s.Height, [&](long, const uint8_t *yuv) {
+        decoded.emplace_back(yuv, yuv + size_t(s.Width) * s.Height * 3 / 2);
+    }, &complaints);
     EXPECT_EQ(frames, s.Frames);
-    EXPECT_EQ(keys, (s.Frames + 3) / 4);
+    EXPECT_EQ(complaints, "");
+    ExpectTheKeptPictures(decoded, e);
+}
+
+TEST_P(EncoderTest, OpenH264DecodesExactlyWhatTheEncoderKept)
+{
+    const Stream &s = GetParam();
+    const Encoded &e = EncodedStream(s);
+    std::string error;
+    std::vector<YuvFrame> frames = DecodeWithOpenH264(e.Bytes, error);
+    EXPECT_EQ(error, "");
+    std::vector<std::vector<uint8_t>> decoded;
+    for (const YuvFrame &frame : frames) {
+        EXPECT_EQ(frame.Width, s.Width);
+        EXPECT_EQ(frame.Height, s.Height);
+        decoded.push_back(frame.Samples);
+    }
+    ExpectTheKeptPictures(decoded, e);
 }
 
 const Stream Streams[] = {

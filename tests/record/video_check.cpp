@@ -20,6 +20,18 @@ std::string Shell(const std::string &command)
     return out;
 }
 
+std::vector<uint8_t> ReadBytes(const std::string &path)
+{
+    std::vector<uint8_t> bytes;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    char buffer[1 << 16];
+    for (size_t n; file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    if (file != nullptr)
+        std::fclose(file);
+    return bytes;
+}
+
 bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
@@ -30,10 +42,12 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 }
 
 long DecodeYuvFrames(const std::string &path, uint32_t width, uint32_t height,
-                     const std::function<void(long index, const uint8_t *yuv)> &frame)
+                     const std::function<void(long index, const uint8_t *yuv)> &frame,
+                     std::string *complaints)
 {
+    std::string log = path + ".ffmpeg-log";
     std::string command = "ffmpeg -v error -nostdin -i '" + path +
-                          "' -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
+                          "' -f rawvideo -pix_fmt yuv420p - 2>'" + log + "'";
     std::FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -41,7 +55,11 @@ long DecodeYuvFrames(const std::string &path, uint32_t width, uint32_t height,
     long count = 0;
     while (std::fread(yuv.data(), 1, yuv.size(), pipe) == yuv.size())
         frame(count++, yuv.data());
-    return pclose(pipe) == 0 ? count : -1;
+    bool ran = pclose(pipe) == 0;
+    if (complaints != nullptr)
+        *complaints = Shell("cat '" + log + "'");
+    std::remove(log.c_str());
+    return ran ? count : -1;
 }
 
 namespace {
@@ -160,4 +178,25 @@ FrameMatch MatchFrame(const uint8_t *yuv, uint32_t width, uint32_t height,
         }
     }
     return match;
+}
+
+long WrongCentres(const uint8_t *yuv, uint32_t width, uint32_t height, const uint8_t *picture)
+{
+    const uint8_t *lumaPlane = yuv, *cbPlane = yuv + width * height;
+    const uint8_t *crPlane = cbPlane + width * height / 4;
+    uint32_t across = width / 320, down = height / 200;
+    long wrong = 0;
+    for (uint32_t vy = 0; vy < 200; vy++)
+        for (uint32_t vx = 0; vx < 320; vx++) {
+            uint32_t x = vx * across + across / 2, y = vy * down + down / 2;
+            int index = picture[vy * 320 + vx];
+            size_t c = (y / 2) * (width / 2) + x / 2;
+            int luma = lumaPlane[size_t(y) * width + x];
+            int nearest = NearestColour(luma, cbPlane[c], crPlane[c]);
+            Rgb decoded = Decode(luma, cbPlane[c], crPlane[c]);
+            wrong += nearest != ColourOf(index) &&
+                     Distance2(decoded, PaletteColour(index)) >
+                         Distance2(decoded, PaletteColour(nearest));
+        }
+    return wrong;
 }

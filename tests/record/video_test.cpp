@@ -1,11 +1,14 @@
-// --video: the MP4 as ffprobe reports it, and its frames decoded by ffmpeg against the machine's.
+// --video: the MP4 as ffprobe reports it, its frames decoded by ffmpeg against the machine's, and
+// libopenh264's decoding of it against ffmpeg's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "machine_frames.h"
+#include "openh264_decoder.h"
 #include "run_program.h"
 #include "video_check.h"
 
@@ -18,11 +21,15 @@ constexpr uint32_t KeyFrame = 150, Frames = 151;
 struct VideoCase {
     const char *Size; // --video-size, or "" for the default
     uint32_t Width, Height;
-    const char *SampleAspect;
+    const char *SampleAspect; // worked out by hand: (4 / 3) / (width / height)
     // The share of pixels whose chroma block spans two VGA pixels that may decode neither
     // nearest their own colour nor with their own luma. At 5 x 6 a block spans two columns of
-    // one row; at 1 x 1 it spans four pixels, and a blue among greys cannot keep them apart.
+    // one row, at 3 x 3 also two rows; at 1 x 1 it spans four pixels, and a blue among greys
+    // cannot keep them apart.
     double SplitWrongShare;
+    // The share of a frame's VGA pixels that may show another colour at their centre: none
+    // from 2 x 2 up; at 1 across or down, what --help says (6%, 11% at 320x200).
+    double WrongCentreShare;
 };
 
 void PrintTo(const VideoCase &c, std::ostream *out)
@@ -31,8 +38,13 @@ void PrintTo(const VideoCase &c, std::ostream *out)
 }
 
 const VideoCase Cases[] = {
-    {"", 1600, 1200, "1:1", 0.0},
-    {"320x200", 320, 200, "5:6", 0.001},
+    {"", 1600, 1200, "1:1", 0.0, 0.0},
+    {"640x400", 640, 400, "5:6", 0.0, 0.0},      // the small exact size: 2 x 2
+    {"960x600", 960, 600, "5:6", 0.00001, 0.0}, // 3 x 3: blocks split both ways
+    {"640x1200", 640, 1200, "5:2", 0.0, 0.0},   // 2 x 6
+    {"320x200", 320, 200, "5:6", 0.001, 0.11},
+    {"320x400", 320, 400, "5:3", 0.001, 0.06},
+    {"1600x200", 1600, 200, "1:6", 0.001, 0.06},
 };
 
 // "key=value" lines of ffprobe's default writer.
@@ -132,6 +144,46 @@ TEST_P(VideoTest, DecodedFramesShowTheMachinesFramesInTheirOwnColours)
     EXPECT_EQ(total.WholeBlockWrong, 0) << total.FirstWrong;
     EXPECT_LE(total.SplitBlockWrong, c.SplitWrongShare * double(total.SplitBlockPixels))
         << total.SplitBlockWrong << " of " << total.SplitBlockPixels << "; " << total.FirstWrong;
+}
+
+// A second decoder that shares no code with ffmpeg's shows the same samples: the stream says
+// one thing only. ffmpeg takes the stream out of the MP4 unchanged (start codes for lengths).
+TEST_P(VideoTest, OpenH264DecodesEverySampleAsFfmpegDoes)
+{
+    const VideoCase &c = GetParam();
+    const std::string &mp4 = Recording(c).Path;
+    std::string raw = mp4 + ".h264";
+    EXPECT_EQ(Shell("ffmpeg -v error -nostdin -y -i '" + mp4 + "' -c copy -bsf:v "
+                    "h264_mp4toannexb -f h264 '" + raw + "' 2>&1"), "");
+    std::string error;
+    std::vector<YuvFrame> frames = DecodeWithOpenH264(ReadBytes(raw), error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(frames.size(), Frames);
+    long differ = 0, first = -1;
+    long decoded = DecodeYuvFrames(mp4, c.Width, c.Height, [&](long index, const uint8_t *yuv) {
+        const YuvFrame &frame = frames[size_t(index)];
+        ASSERT_EQ(frame.Samples.size(), size_t(c.Width) * c.Height * 3 / 2) << index;
+        bool same = std::equal(frame.Samples.begin(), frame.Samples.end(), yuv);
+        differ += !same;
+        first = first < 0 && !same ? index : first;
+    });
+    EXPECT_EQ(decoded, long(Frames));
+    EXPECT_EQ(differ, 0) << "first at frame " << first;
+}
+
+TEST_P(VideoTest, EveryVgaPixelShowsItsOwnColourAtItsCentre)
+{
+    const VideoCase &c = GetParam();
+    const std::vector<Picture> &machine = FramesWithKeyAt(KeyFrame);
+    long worst = 0, worstFrame = 0;
+    long decoded = DecodeYuvFrames(Recording(c).Path, c.Width, c.Height,
+                                   [&](long index, const uint8_t *yuv) {
+        long wrong = WrongCentres(yuv, c.Width, c.Height, machine[size_t(index)].data());
+        if (wrong > worst)
+            worst = wrong, worstFrame = index;
+    });
+    EXPECT_EQ(decoded, long(Frames));
+    EXPECT_LE(worst, c.WrongCentreShare * 64000) << "frame " << worstFrame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VideoTest, testing::ValuesIn(Cases));

@@ -137,31 +137,42 @@ struct Trial {
     float Score; // the smallest margin of the four pixels
 };
 
-Trial Try(const uint8_t *targets, int cb, int cr)
+const PixelChoice &Choose(PixelChoices &known, int target, int cb, int cr)
+{
+    uint32_t key = uint32_t(target) << 16 | uint32_t(cb) << 8 | uint32_t(cr);
+    auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
+    int y = BestLuma(Palette.Entry[target], cb, cr);
+    return known.emplace(key, PixelChoice{uint8_t(y), Margin(target, Decode(y, cb, cr))})
+        .first->second;
+}
+
+Trial Try(PixelChoices &known, const uint8_t *targets, int cb, int cr)
 {
     Trial trial{std::clamp(cb, 1, 254), std::clamp(cr, 1, 254), {}, 1e9f};
     for (int i = 0; i < 4; i++) {
-        trial.Y[i] = BestLuma(Palette.Entry[targets[i]], trial.Cb, trial.Cr);
-        Colour decoded = Decode(trial.Y[i], trial.Cb, trial.Cr);
-        trial.Score = std::min(trial.Score, Margin(targets[i], decoded));
+        const PixelChoice &choice = Choose(known, targets[i], trial.Cb, trial.Cr);
+        trial.Y[i] = choice.Y;
+        trial.Score = std::min(trial.Score, choice.Margin);
     }
     return trial;
 }
 
 // Start from each pixel's own chroma and from their mean, then walk the chroma plane in
 // shrinking steps while the smallest margin grows.
-Trial Search(const uint8_t *targets)
+Trial Search(PixelChoices &known, const uint8_t *targets)
 {
     Trial best{0, 0, {}, -1e9f};
     int sumCb = 0, sumCr = 0;
     for (int i = 0; i < 4; i++) {
         YuvBlock own = Encode(Palette.Entry[targets[i]]);
         sumCb += own.Cb, sumCr += own.Cr;
-        Trial trial = Try(targets, own.Cb, own.Cr);
+        Trial trial = Try(known, targets, own.Cb, own.Cr);
         if (trial.Score > best.Score)
             best = trial;
     }
-    Trial mean = Try(targets, (sumCb + 2) / 4, (sumCr + 2) / 4);
+    Trial mean = Try(known, targets, (sumCb + 2) / 4, (sumCr + 2) / 4);
     if (mean.Score > best.Score)
         best = mean;
     for (int step = 16; step >= 1; step /= 2) {
@@ -170,7 +181,7 @@ Trial Search(const uint8_t *targets)
             for (int d = 0; d < 8; d++) {
                 static const int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
                 static const int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-                Trial trial = Try(targets, best.Cb + dx[d] * step, best.Cr + dy[d] * step);
+                Trial trial = Try(known, targets, best.Cb + dx[d] * step, best.Cr + dy[d] * step);
                 if (trial.Score > best.Score + 0.01f)
                     best = trial, moved = true;
             }
@@ -181,9 +192,9 @@ Trial Search(const uint8_t *targets)
 
 // Where no chroma lets every pixel decode nearest its own palette colour (a saturated blue
 // beside a grey), the usual conversion: each pixel's own luma, the mean of their chroma.
-Trial Solve(const uint8_t *targets)
+Trial Solve(PixelChoices &known, const uint8_t *targets)
 {
-    Trial best = Search(targets);
+    Trial best = Search(known, targets);
     if (best.Score >= 0)
         return best;
     int sumCb = 0, sumCr = 0;
@@ -239,7 +250,7 @@ const YuvBlock &BlockColours::Mixed(uint8_t topLeft, uint8_t topRight, uint8_t b
         oneChroma = oneChroma && own.Cb == block.Cb && own.Cr == block.Cr;
     }
     if (!oneChroma) {
-        Trial best = Solve(indices);
+        Trial best = Solve(choices_, indices);
         block = {{uint8_t(best.Y[0]), uint8_t(best.Y[1]), uint8_t(best.Y[2]), uint8_t(best.Y[3])},
                  uint8_t(best.Cb), uint8_t(best.Cr)};
     }

@@ -18,6 +18,15 @@ struct YuvBlock {
     uint8_t Cb, Cr;
 };
 
+// For a pixel of one palette colour under one chroma: the luma that decodes nearest that
+// colour, and how far inside the colour's region that decoding lies (negative: outside).
+struct PixelChoice {
+    uint8_t Y;
+    float Margin;
+};
+// Those worked out so far, by colour << 16 | Cb << 8 | Cr.
+using PixelChoices = std::unordered_map<uint32_t, PixelChoice>;
+
 class BlockColours {
   public:
     BlockColours();
@@ -36,6 +45,7 @@ class BlockColours {
 
     YuvBlock uniform_[256];
     std::unordered_map<uint32_t, YuvBlock> mixed_;
+    PixelChoices choices_; // the blocks of different colours share most of theirs
 };
 
 } // namespace capture

@@ -73,14 +73,22 @@ std::vector<uint8_t> Escaped(const std::vector<uint8_t> &rbsp)
     return out;
 }
 
-void AppendNal(std::vector<uint8_t> &out, int refIdc, int type, const std::vector<uint8_t> &rbsp)
+std::vector<uint8_t> NalUnit(NalRefIdc refIdc, NalUnitType type, const std::vector<uint8_t> &rbsp)
 {
+    std::vector<uint8_t> unit = {uint8_t(uint8_t(refIdc) << 5 | uint8_t(type))};
     std::vector<uint8_t> payload = Escaped(rbsp);
-    uint32_t length = uint32_t(payload.size() + 1);
+    unit.insert(unit.end(), payload.begin(), payload.end());
+    return unit;
+}
+
+void AppendNal(std::vector<uint8_t> &out, NalRefIdc refIdc, NalUnitType type,
+               const std::vector<uint8_t> &rbsp)
+{
+    std::vector<uint8_t> unit = NalUnit(refIdc, type, rbsp);
+    uint32_t length = uint32_t(unit.size());
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(uint8_t(length >> shift));
-    out.push_back(uint8_t(refIdc << 5 | type));
-    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), unit.begin(), unit.end());
 }
 
 } // namespace h264

@@ -1,5 +1,6 @@
 // An H.264 encoder for pictures that change little from frame to frame and hold flat areas of
-// few colours: Constrained Baseline, CAVLC, one slice a picture, no deblocking.
+// few colours: Constrained Baseline, CAVLC, one slice a picture, no deblocking. README.md
+// beside this file gives its map.
 //
 // A macroblock whose picture did not change is skipped (it costs a few bits). One that did is
 // coded from the last picture, moved by whole samples where something moved (the neighbours'
@@ -9,8 +10,8 @@
 // gives it exactly, and the rest as raw samples. The encoder reconstructs every picture as the
 // decoder will, so the tolerance holds for what a player shows, and no error drifts from frame
 // to frame.
-#ifndef TOOLS_CAPTURE_H264_ENCODER_H
-#define TOOLS_CAPTURE_H264_ENCODER_H
+#ifndef LIB_H264_ENCODER_H
+#define LIB_H264_ENCODER_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -18,25 +19,10 @@
 #include <vector>
 
 #include "bit_writer.h"
+#include "motion.h"
+#include "settings.h"
 
 namespace h264 {
-
-struct Settings {
-    uint32_t Width = 0, Height = 0;          // even; coded in 16 x 16 macroblocks, cropped
-    uint32_t SarWidth = 1, SarHeight = 1;    // the shape of one sample
-    uint32_t TimeScale = 0, FrameTicks = 0;  // a frame lasts FrameTicks / TimeScale s
-    int Qp = 12;                             // the first quantiser tried (0..29)
-    uint32_t KeyInterval = 280;              // a key frame every so many frames
-    int LumaTolerance = 1, ChromaTolerance = 1; // largest decoded error allowed, in code values
-    // Motions tried for a changed macroblock besides its neighbours': whole steps of StepX
-    // samples across, up to Steps of them either way (0: none).
-    int StepX = 1, Steps = 0;
-};
-
-// The lowest level (level_idc: 10 times the level, 62 for 6.2) whose limits of table A-1 hold
-// a picture of width x height samples at timeScale / frameTicks pictures a second: frame size,
-// macroblock rate and each side; 0 when no level does.
-int Level(uint32_t width, uint32_t height, uint32_t timeScale, uint32_t frameTicks);
 
 // 4:2:0 planes: Y of Width x Height, Cb and Cr of half that each way.
 struct Picture {
@@ -79,58 +65,85 @@ class Encoder {
         const uint8_t *At(int x, int y) const { return Samples.data() + size_t(y) * Stride + x; }
         int Height() const { return int(Samples.size()) / Stride; }
     };
-    struct Residual;
-    struct Motion {
-        int Ref = -1; // 0: from the last picture; -1: intra, or nothing
-        int X = 0, Y = 0; // in quarter samples
-        bool operator==(const Motion &o) const { return Ref == o.Ref && X == o.X && Y == o.Y; }
+    // A macroblock's samples: Y 16 x 16, Cb and Cr 8 x 8, each row after row.
+    using Samples = uint8_t[3][256];
+    // One macroblock coded against the last picture: its levels in coding order, what a
+    // decoder makes of them, and the pattern of blocks that carry any.
+    struct Residual {
+        int Qp = 0;
+        int Cbp = 0;                 // luma 8x8 bits 0..3, chroma (0, 1 DC, 2 DC and AC) << 4
+        int16_t Luma[16][16];        // [4x4 block, raster in the macroblock][zig-zag position]
+        int16_t ChromaDc[2][4];
+        int16_t ChromaAc[2][4][15];  // [component][4x4 block][zig-zag position - 1]
+        int16_t ChromaAcRaster[2][4][16]; // the same levels in raster order, DC left 0
+        Samples Decoded;
     };
-    struct Prediction {
-        uint8_t P[3][256]; // Y 16 x 16, Cb and Cr 8 x 8
+    // TotalCoeff of each coded 4x4 block of a macroblock, raster order within it: what the
+    // blocks coded after it take their nC from (9.2.1).
+    struct BlockTotals {
+        uint8_t Luma[16];
+        uint8_t Chroma[2][4];
     };
 
+    // The picture (encoder.cpp).
     bool Inside(int mbX, int mbY) const;
-    bool Differs(const Picture &picture, int mbX, int mbY);
+    bool Differs(const Picture &picture, int mbX, int mbY) const;
     void Copy(const Picture &picture, int mbX, int mbY);
+    void TakePicture(const Picture &picture, const uint8_t *changed);
+    void WriteSliceHeader(bool key);
     void CodeMacroblock(BitWriter &out, uint32_t &skipRun, int mbX, int mbY, bool intraSlice);
     void CodeInter(BitWriter &out, uint32_t &skipRun, int mbX, int mbY);
-    Motion Neighbour(int mbX, int mbY, bool &available) const;
-    Motion PredictedMotion(int mbX, int mbY) const;
-    Motion SkipMotion(int mbX, int mbY) const;
-    Motion ChooseMotion(int mbX, int mbY) const;
-    void Predict(int mbX, int mbY, const Motion &m, Prediction &pred) const;
-    bool PredictionIs(int mbX, int mbY, const Prediction &pred, const Plane *planes) const;
-    void Keep(int mbX, int mbY, const uint8_t (*samples)[256]);
-    bool FlatAndPredicted(int mbX, int mbY);
+    void CodeUnchanged(BitWriter &out, uint32_t &skipRun, int mbX, int mbY, const Motion &skip);
+    void CodeWithResidual(BitWriter &out, int mbX, int mbY, const Motion &m,
+                          const Samples &pred);
+    void Keep(int mbX, int mbY, const Samples &samples);
+    void UpdateReference();
+    // Intra macroblocks (intra.cpp).
+    bool Flat(int mbX, int mbY) const;
+    int DcPrediction(int plane, int mbX, int mbY, int bx, int by) const;
+    bool FlatAndPredicted(int mbX, int mbY) const;
     void WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice);
     void WriteRaw(BitWriter &out, int mbX, int mbY, bool intraSlice);
-    bool TryResidual(int mbX, int mbY, int qp, const Prediction &pred, Residual &r);
+    // Inter prediction (inter.cpp).
+    Motion ChooseMotion(int mbX, int mbY) const;
+    long LumaCost(int mbX, int mbY, const Motion &m, long bound) const;
+    void Predict(int mbX, int mbY, const Motion &m, Samples &pred) const;
+    void PredictChroma(int plane, int mbX, int mbY, const Motion &m, uint8_t *pred) const;
+    bool PredictionIs(int mbX, int mbY, const Samples &pred, const Plane *planes) const;
+    // Residuals (residual_coding.cpp).
+    bool TryResidual(int mbX, int mbY, int qp, const Samples &pred, Residual &r) const;
+    bool TryLumaBlock(int mbX, int mbY, int bx, int by, const Samples &pred, Residual &r) const;
+    bool TryChromaLevels(int mbX, int mbY, int c, const Samples &pred, Residual &r,
+                         bool &anyAc, bool &anyDc) const;
+    bool TryChromaDecoded(int mbX, int mbY, int c, const Samples &pred, Residual &r) const;
     void WriteResidual(BitWriter &out, int mbX, int mbY, const Motion &m, const Residual &r);
-    int Nc(int mbX, int mbY, int first, int side, int bx, int by) const;
+    void WriteLumaBlocks(BitWriter &out, int mbX, int mbY, const Residual &r);
+    void WriteChromaBlocks(BitWriter &out, int mbX, int mbY, const Residual &r);
     int LumaNc(int mbX, int mbY, int bx, int by) const;
     int ChromaNc(int mbX, int mbY, int component, int bx, int by) const;
-    uint8_t *Totals(int mbX, int mbY) { return totals_.data() + 24 * (size_t(mbY) * mbWidth_ + mbX); }
-    const uint8_t *Totals(int mbX, int mbY) const
+    BlockTotals &Totals(int mbX, int mbY) { return totals_[size_t(mbY) * mbWidth_ + mbX]; }
+    const BlockTotals &Totals(int mbX, int mbY) const
     {
-        return totals_.data() + 24 * (size_t(mbY) * mbWidth_ + mbX);
+        return totals_[size_t(mbY) * mbWidth_ + mbX];
     }
-    std::vector<uint8_t> SequenceParameterSet() const;
-    std::vector<uint8_t> PictureParameterSet() const;
 
     Settings settings_;
     int mbWidth_, mbHeight_;
+    // The invariant: decoded_ is what a decoder holds of the picture being coded, macroblock
+    // for macroblock as far as coded, and reference_ what it holds of the last picture. Every
+    // prediction and every check reads these, never the pictures asked for.
     Plane current_[3], decoded_[3]; // the picture to code; what a decoder has of it
     Plane reference_[3];            // what a decoder has of the picture before
     std::vector<uint8_t> changed_;  // per macroblock, this picture
-    std::vector<Motion> motion_;    // per macroblock, this picture
+    MotionField motion_;            // per macroblock, this picture
     std::vector<int> touched_;      // the macroblocks whose decoded samples this picture set
-    std::vector<uint8_t> totals_; // per macroblock: 16 luma then 2 x 4 chroma AC TotalCoeff
+    std::vector<BlockTotals> totals_; // per macroblock, this picture
     std::vector<uint8_t> unit_;
     BitWriter slice_;
     uint64_t frame_ = 0;
     uint32_t idrCount_ = 0;
     int frameNum_ = 0;
-    int lastQp_ = 0;
+    int lastQp_ = 0; // QP_Y,PRED (7.4.5): the slice's, or the last mb_qp_delta's
     Counts counts_;
 };
 

@@ -1,11 +1,13 @@
 // H.264's bit strings: fixed-width and Exp-Golomb fields, most significant bit first, and the
 // NAL units that carry them.
-#ifndef TOOLS_CAPTURE_H264_BIT_WRITER_H
-#define TOOLS_CAPTURE_H264_BIT_WRITER_H
+#ifndef LIB_H264_BIT_WRITER_H
+#define LIB_H264_BIT_WRITER_H
 
 #include <stdint.h>
 
 #include <vector>
+
+#include "syntax.h"
 
 namespace h264 {
 
@@ -44,10 +46,12 @@ class BitWriter {
     int fill_ = 0;         // how many
 };
 
-// Appends one NAL unit to out: a four-byte big-endian length (the form MP4 samples hold), the
-// one-byte header and the payload with emulation prevention (00 00 0x, x <= 3, becomes
-// 00 00 03 0x).
-void AppendNal(std::vector<uint8_t> &out, int refIdc, int type, const std::vector<uint8_t> &rbsp);
+// One NAL unit (7.3.1): the one-byte header and the payload with emulation prevention
+// (00 00 0x, x <= 3, becomes 00 00 03 0x).
+std::vector<uint8_t> NalUnit(NalRefIdc refIdc, NalUnitType type, const std::vector<uint8_t> &rbsp);
+// Appends one NAL unit to out after its four-byte big-endian length, the form MP4 samples hold.
+void AppendNal(std::vector<uint8_t> &out, NalRefIdc refIdc, NalUnitType type,
+               const std::vector<uint8_t> &rbsp);
 
 // The payload alone with emulation prevention, as AppendNal writes it after the header.
 std::vector<uint8_t> Escaped(const std::vector<uint8_t> &rbsp);

@@ -1,8 +1,8 @@
 // H.264's 4x4 integer transform, flat-matrix quantisation and CAVLC block coding, with the
 // decoder's exact reconstruction (ITU-T H.264 8.5.12), so that an encoder can keep the very
 // picture a player will show.
-#ifndef TOOLS_CAPTURE_H264_RESIDUAL_H
-#define TOOLS_CAPTURE_H264_RESIDUAL_H
+#ifndef LIB_H264_RESIDUAL_H
+#define LIB_H264_RESIDUAL_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 // The variable-length codes of H.264's CAVLC residual coding (ITU-T H.264 tables 9-5, 9-7,
 // 9-8, 9-9a and 9-10) and the mapping of inter coded_block_pattern to its Exp-Golomb number
 // (table 9-4).
-#ifndef TOOLS_CAPTURE_H264_CAVLC_TABLES_H
-#define TOOLS_CAPTURE_H264_CAVLC_TABLES_H
+#ifndef LIB_H264_CAVLC_TABLES_H
+#define LIB_H264_CAVLC_TABLES_H
 
 #include <stdint.h>
 
