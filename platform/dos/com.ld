@@ -1,8 +1,9 @@
 /* A DOS .COM: one 64 KiB segment, loaded at offset 100h after the PSP, entered at its first byte.
    Code, constants and data are the file; the BSS follows it and is cleared by start.S.
    Every section follows the one before it byte for byte (SUBALIGN(1), placed at "."): the 386
-   needs no alignment, and 4-byte boundaries would cost a few bytes of padding per object. */
-OUTPUT_FORMAT(binary)
+   needs no alignment, and 4-byte boundaries would cost a few bytes of padding per object.
+   The link writes an ELF file, so that --gc-sections drops what nothing reaches; objcopy then
+   takes the file's bytes out of it. */
 ENTRY(_start)
 
 SECTIONS
@@ -24,6 +25,9 @@ SECTIONS
         *(COMMON)
         __bss_end = .;
     }
+    /* start.S refuses to run in less than __memory_bytes from the PSP on; the stack is what
+       the show's deepest call chain takes, with room for the BIOS's and TSRs' interrupts. */
+    ASSERT(__bss_end + 2048 <= __memory_bytes, "code, data, BSS and 2 KB of stack exceed MEMORY_KB")
     /DISCARD/ : {
         *(.comment) *(.note*) *(.eh_frame*) *(.debug*)
     }

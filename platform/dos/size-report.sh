@@ -26,6 +26,8 @@ function add(section, size, object,    kind) {
     total[kind] += size
     objects[object] = 1
 }
+/^Linker script and memory map/ { mapped = 1; next }
+!mapped { next }
 /^\/DISCARD\// { done = 1 }
 done { next }
 /^\.bss/ { bss = 1 }

@@ -28,6 +28,27 @@ void KeepOwnSegmentOnly()
     asm volatile("int $0x21" : : "a"(uint16_t(0x4A00)), "b"(uint16_t(0x1000)) : "cc", "memory");
 }
 
+uint16_t AllocateMemory(uint16_t paragraphs)
+{
+    uint16_t ax = 0x4800;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(paragraphs) : "memory");
+    return failed ? 0 : ax;
+}
+
+void FreeMemory(uint16_t segment)
+{
+    asm volatile("pushw %%es\n\tmovw %%dx, %%es\n\tint $0x21\n\tpopw %%es"
+                 : : "a"(uint16_t(0x4900)), "d"(segment) : "cc", "memory");
+}
+
+uint16_t LargestFreeBlock()
+{
+    uint16_t bx = 0xFFFF; // never there: DOS fails with the largest in BX
+    asm volatile("int $0x21" : "+b"(bx) : "a"(uint16_t(0x4800)) : "cc", "memory");
+    return bx;
+}
+
 // DOS EXEC's parameter block: environment, command tail and the two FCBs.
 struct ExecParameters {
     uint16_t Environment;

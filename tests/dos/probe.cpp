@@ -6,6 +6,7 @@
 //                         M n      midnight n ticks into the run (the tick count wraps)
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
 //                         S        during the run, INT 10h and 16h leave FS and GS changed
+//                         F hhhh   leave the program a block of exactly this many paragraphs
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
@@ -41,6 +42,8 @@ static Options Parse(const char *tail)
             options.Palette = true;
         else if (what == 's')
             options.Spoil = true;
+        else if (what == 'f')
+            options.FreeParagraphs = uint16_t(ParseHex(tail));
         else if (what == 'x')
             ParseName(tail, options.Program);
     }
@@ -140,6 +143,21 @@ static void Spoil(bool on)
     }
 }
 
+// With the F option: memory taken so that the largest free block, the one DOS gives a .COM, is
+// that many paragraphs. A hole of 1 KiB is left below it for the copy of the environment that
+// DOS makes first. The "free" line says how large the largest block is afterwards.
+static void LeaveFree(ReportText &report)
+{
+    if (Run.Given.FreeParagraphs == 0)
+        return;
+    uint16_t hole = AllocateMemory(64);
+    uint16_t largest = LargestFreeBlock();
+    if (largest > Run.Given.FreeParagraphs)
+        AllocateMemory(uint16_t(largest - Run.Given.FreeParagraphs - 1)); // and its own MCB
+    FreeMemory(hole);
+    report.Add("free ").Hex(LargestFreeBlock(), 4).EndLine();
+}
+
 static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
@@ -157,6 +175,7 @@ extern "C" [[noreturn]] void DosMain()
     SetVector(TimerVector, TickHandler);
     if (Run.Given.MidnightTick != 0)
         SetMidnightIn(Run.Given.MidnightTick);
+    LeaveFree(Report);
     ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
     Spoil(true);

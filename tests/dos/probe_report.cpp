@@ -49,6 +49,8 @@ static bool ParseLine(const std::string &line, ProbeReport &report)
     if (key == "queued")
         while (in >> word)
             report.Queued.push_back(word);
+    else if (key == "free")
+        in >> std::hex >> report.FreeParagraphs >> std::dec;
     else if (key == "run")
         in >> word >> report.RunError;
     else if (key == "exit")
