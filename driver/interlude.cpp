@@ -5,18 +5,17 @@
 #include "../effects/starfield.h"
 #include "lines.h"
 
-static const TextLine ClosingLines[] = {
-    {"vau! vote us! three good reasons", 10},
-    {" we have t shirts", 20},
-    {" jx of wq is possibly our distro", 30},
-    {" we do not have car", 40},
-};
+static const uint8_t ClosingRows[] = {10, 20, 30, 40};
+static constexpr auto ClosingTexts = PackLines("vau! vote us! three good reasons\0"
+                                               " we have t shirts\0"
+                                               " jx of wq is possibly our distro\0"
+                                               " we do not have car");
 
 void RunInterlude()
 {
     ClearScreen();
     RunInterference();
     ClearScreen();
-    WriteLines(ClosingLines, sizeof ClosingLines / sizeof ClosingLines[0]);
+    WriteLines(ClosingRows, sizeof ClosingRows, ClosingTexts.Bytes);
     RunStarfield();
 }
