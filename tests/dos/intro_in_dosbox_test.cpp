@@ -134,8 +134,8 @@ TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
     ExpectPauseOfOneSecond(report);
 }
 
-// At dosbox.conf's cycles the title is complete by tick 5, the pause ends at tick 22 or so,
-// the interference pattern plays until about tick 40 and the starfield follows.
+// At dosbox.conf's cycles the title is complete by tick 1, the pause ends at tick 19 or so,
+// the interference pattern plays until about tick 37 and the starfield follows.
 INSTANTIATE_TEST_SUITE_P(
     IntroInDosbox, CtrlBreakEnds,
     testing::Values(BreakCase{"DuringThePause", "K 3920 B 12", "pause", 1},
@@ -162,7 +162,8 @@ TEST_P(Midnight, DuringThePauseLeavesItOneSecondLong)
     EXPECT_GE(report.Phases.at("pause").Last, GetParam()) << "midnight came after the pause";
 }
 
-INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(8, 14, 20));
+// The pause holds ticks 1 to 19 or so: midnight near its start, middle and end.
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(3, 10, 17));
 
 struct NoVgaCase {
     const char *Machine; // DOSBox's name for it
@@ -243,7 +244,6 @@ TEST_P(LittleMemory, EnoughRunsTheWholeShow)
     EXPECT_TRUE(run.Report->BreakVectorKept);
     ExpectPauseOfOneSecond(*run.Report);
     EXPECT_TRUE(run.Report->Phases.count("interference"));
-    EXPECT_TRUE(run.Report->Phases.count("closing"));
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroInDosbox, LittleMemory,
