@@ -11,11 +11,16 @@ static constexpr auto ClosingTexts = PackLines("vau! vote us! three good reasons
                                                " jx of wq is possibly our distro\0"
                                                " we do not have car");
 
+void WriteClosingLines()
+{
+    WriteLines(ClosingRows, sizeof ClosingRows, ClosingTexts.Bytes);
+}
+
 void RunInterlude()
 {
     ClearScreen();
     RunInterference();
     ClearScreen();
-    WriteLines(ClosingRows, sizeof ClosingRows, ClosingTexts.Bytes);
+    WriteClosingLines();
     RunStarfield();
 }

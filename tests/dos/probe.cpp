@@ -7,6 +7,7 @@
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
 //                         S        during the run, INT 10h and 16h leave FS and GS changed
 //                         F hhhh   leave the program a block of exactly this many paragraphs
+//                         W n      wait n ticks after STARTED.TXT before the run
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
@@ -42,6 +43,8 @@ static Options Parse(const char *tail)
             options.Palette = true;
         else if (what == 's')
             options.Spoil = true;
+        else if (what == 'w')
+            options.WaitTicks = uint16_t(ParseDecimal(tail));
         else if (what == 'f')
             options.FreeParagraphs = uint16_t(ParseHex(tail));
         else if (what == 'x')
@@ -158,6 +161,15 @@ static void LeaveFree(ReportText &report)
     report.Add("free ").Hex(LargestFreeBlock(), 4).EndLine();
 }
 
+// With the W option: that many BIOS ticks go by.
+static void WaitTicks(uint16_t ticks)
+{
+    LoadLowSegment();
+    uint32_t start = LowMemoryLong(BiosTickCount);
+    while (LowMemoryLong(BiosTickCount) - start < ticks) {
+    }
+}
+
 static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
@@ -178,6 +190,7 @@ extern "C" [[noreturn]] void DosMain()
     LeaveFree(Report);
     ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
+    WaitTicks(Run.Given.WaitTicks);
     Spoil(true);
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);
