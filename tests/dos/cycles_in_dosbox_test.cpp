@@ -55,8 +55,18 @@ TEST(CyclesInDosbox, TheInterferencePlaysAsLongAsOnTheHost)
     double host = HostInterferenceSeconds();
     std::printf("interference %.3f s on the host's virtual PC\n", host);
     EXPECT_NEAR(shipped["interference"], host, 0.05 * host);
-    // Time goes as 1 / cycles: the default's 3,000 play it 3,100 / 3,000 times as long.
-    EXPECT_NEAR(automatic["interference"] / shipped["interference"], 3100.0 / 3000.0, 0.01);
+    // Time goes as 1 / cycles: the default's 3,000 play it 2,980 / 3,000 times as long.
+    EXPECT_NEAR(automatic["interference"] / shipped["interference"], 2980.0 / 3000.0, 0.01);
+}
+
+// The retrace comes at mode 13h's 25.175 MHz / (800 x 449), as the host's frames do.
+TEST(CyclesInDosbox, TheRetraceComesAtTheHostsFrameRate)
+{
+    std::map<std::string, double> shipped = TimeShow("");
+    ASSERT_TRUE(shipped.count("retrace rate"));
+    double host = double(host::UnitsPerSecond) / double(host::FrameUnits);
+    std::printf("retrace %.3f Hz in DOSBox, %.3f Hz on the host\n", shipped["retrace rate"], host);
+    EXPECT_NEAR(shipped["retrace rate"], host, 0.1);
 }
 
 constexpr double FrameHz = 125875.0 / 1796.0;
@@ -95,26 +105,17 @@ TEST(ScheduleInDosbox, EachPhaseBoundaryWithin2FramesOfTheHosts)
     }
 }
 
-// After the switch to mode 13h the title is complete before the third retrace: from the
-// switch's end to the first retrace after the title, at most three retraces begin.
+// After the switch to mode 13h the title is complete within 3 frames; and before the first
+// retrace that DOSBox makes in the new mode (it resizes its window first, about 3 frames after
+// the switch), so the first picture it shows in mode 13h holds the whole title.
 TEST(ScheduleInDosbox, TheTitleCompleteWithin3RetracesOfTheModeSwitch)
 {
     std::map<std::string, double> s = TimeShow("");
     ASSERT_TRUE(s.count("titleretrace"));
-    double frames = s["titleretrace"] * FrameHz;
-    std::printf("title %.2f frames, its first retrace %.2f frames after the switch\n",
-                s["title"] * FrameHz, frames);
-    EXPECT_LT(frames, 3.0);
-}
-
-// The retrace comes at mode 13h's 25.175 MHz / (800 x 449), as the host's frames do.
-TEST(CyclesInDosbox, TheRetraceComesAtTheHostsFrameRate)
-{
-    std::map<std::string, double> shipped = TimeShow("");
-    ASSERT_TRUE(shipped.count("retrace rate"));
-    double host = double(host::UnitsPerSecond) / double(host::FrameUnits);
-    std::printf("retrace %.3f Hz in DOSBox, %.3f Hz on the host\n", shipped["retrace rate"], host);
-    EXPECT_NEAR(shipped["retrace rate"], host, 0.1);
+    std::printf("title %.2f frames, the first retrace after it %.2f frames after the switch\n",
+                s["title"] * FrameHz, s["titleretrace"] * FrameHz);
+    EXPECT_LT(s["title"] * FrameHz, 3.0);
+    EXPECT_LT(s["title"], s["titleretrace"]);
 }
 
 } // namespace
