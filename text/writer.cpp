@@ -8,7 +8,9 @@ int16_t PenX;
 int16_t PenY;
 
 // The two characters of a colour code as one 16-bit word, the first in the low byte: how
-// they lie in a pattern's Chars.
+// they lie in a pattern's Chars on a little-endian machine, as the PC, x86-64 and WebAssembly
+// all are.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 static constexpr uint16_t CodePair(char first, char second)
 {
     return uint16_t(uint8_t(first) | uint8_t(second) << 8);

@@ -25,8 +25,10 @@ SECTIONS
         *(COMMON)
         __bss_end = .;
     }
-    /* start.S refuses to run in less than __memory_bytes from the PSP on; the stack is what
-       the show's deepest call chain takes, with room for the BIOS's and TSRs' interrupts. */
+    /* start.S refuses to run in less than __memory_bytes from the PSP on. Of the 2 KB of
+       stack, INTRO.COM's deepest call chain takes about 1 KB (RunIntro's frame, with the
+       starfield's 620 bytes, and WriteLines' with its text); the rest is room for the BIOS's
+       and TSRs' interrupts, which run on it. */
     ASSERT(__bss_end + 2048 <= __memory_bytes, "code, data, BSS and 2 KB of stack exceed MEMORY_KB")
     /DISCARD/ : {
         *(.comment) *(.note*) *(.eh_frame*) *(.debug*)
