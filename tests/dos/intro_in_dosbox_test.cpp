@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(IntroInDosbox, WithoutVga,
                          });
 
 // The free memory INTRO.COM needs, PSP included, as its refusal says it.
-constexpr int NeededKilobytes = 7;
+constexpr int NeededKilobytes = 6;
 constexpr uint16_t NeededParagraphs = NeededKilobytes * 64;
 
 // On a PC whose memory stops short of the 64 KiB segment, the block that DOS gives INTRO.COM ends
@@ -293,7 +293,7 @@ void PrintTo(const LoadfixCase &c, std::ostream *out)
 class Loadfix : public testing::TestWithParam<LoadfixCase> {};
 
 // As it was found: DOSBox's own LOADFIX leaves INTRO.COM less than a segment. With 62 KB (570
-// taken) and 8 KB (624) the show runs to the key typed; with 6 KB (626) it refuses at once.
+// taken) and 7 KB (625) the show runs to the key typed; with 5 KB (627) it refuses at once.
 // LOADFIX gives back no exit code: what it and the intro wrote through DOS goes to OUT.TXT.
 TEST_P(Loadfix, LeavesTheShowRunningOrRefusedNeverHung)
 {
@@ -309,13 +309,13 @@ TEST_P(Loadfix, LeavesTheShowRunningOrRefusedNeverHung)
     std::string taken = std::to_string(GetParam().Kilobytes) + " kb ";
     EXPECT_EQ(dosbox.File("OUT.TXT"),
               taken + "allocated.\r\n" +
-                  (GetParam().Refused ? "This intro needs 7 KB of free memory.\r\n" : "") +
+                  (GetParam().Refused ? "This intro needs 6 KB of free memory.\r\n" : "") +
                   taken + "freed.\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Loadfix,
-                         testing::Values(LoadfixCase{570, false}, LoadfixCase{624, false},
-                                         LoadfixCase{626, true}),
+                         testing::Values(LoadfixCase{570, false}, LoadfixCase{625, false},
+                                         LoadfixCase{627, true}),
                          [](const testing::TestParamInfo<LoadfixCase> &info) {
                              return "Taking" + std::to_string(info.param.Kilobytes) + "KB";
                          });
