@@ -2,10 +2,12 @@
 # What the bytes of a DOS program go to, from its linker map: per object file, the code,
 # constants (strings, tables) and initialised data that are in the file, and the BSS after it.
 # The C++ objects are optimised as one at the link (LTO): each function, table or variable that
-# is left counts for the object that defines it (the objects beside the map, read by llvm-nm),
-# and a function inlined into another counts for the caller's object.
+# is left counts for the object that defines it (the objects beside the map, read by llvm-nm,
+# or by GNU nm through the plugin that clang installs for binutils, which sees only the global
+# names: a static table then counts as "merged constants"), and a function inlined into another
+# counts for the caller's object.
 [ -f "$1" ] || { echo "usage: $0 program.map" >&2; exit 2; }
-nm=$(command -v llvm-nm || command -v llvm-nm-14) || { echo "$0: llvm-nm is missing" >&2; exit 1; }
+nm=$(command -v llvm-nm || command -v llvm-nm-14 || command -v nm)
 owners=$(mktemp) || exit 1
 trap 'rm -f "$owners"' EXIT
 for object in "$(dirname "$1")"/*.o; do
