@@ -27,8 +27,9 @@ SECTIONS
     }
     /* start.S refuses to run in less than __memory_bytes from the PSP on. Of the 2 KB of
        stack, INTRO.COM's deepest call chain takes about 1 KB (RunIntro's frame, with the
-       starfield's 620 bytes, and WriteLines' with its text); the rest is room for the BIOS's
-       and TSRs' interrupts, which run on it. */
+       starfield's 620 bytes, and WriteLines' with its text): PROBE.COM finds 976 to 1,018
+       bytes used in DOSBox, interrupts included. The rest is room for the BIOS's and TSRs'
+       interrupts, which run on it. */
     ASSERT(__bss_end + 2048 <= __memory_bytes, "code, data, BSS and 2 KB of stack exceed MEMORY_KB")
     /DISCARD/ : {
         *(.comment) *(.note*) *(.eh_frame*) *(.debug*)

@@ -86,6 +86,12 @@ uint8_t PeekByte(uint16_t segment, uint16_t offset)
     return value;
 }
 
+void FillMemory(uint16_t segment, uint16_t count, uint8_t value)
+{
+    asm volatile("pushw %%es\n\tmovw %%dx, %%es\n\txorw %%di, %%di\n\trep stosb\n\tpopw %%es"
+                 : "+c"(count) : "a"(value), "d"(segment) : "di", "memory");
+}
+
 bool WriteFile(const char *name, const char *data, uint16_t length)
 {
     uint16_t handle = 0x3C00;

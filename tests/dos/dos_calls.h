@@ -33,6 +33,8 @@ uint16_t LastExitStatus();
 
 // The byte at segment:offset.
 uint8_t PeekByte(uint16_t segment, uint16_t offset);
+// Set count bytes from segment:0 to value.
+void FillMemory(uint16_t segment, uint16_t count, uint8_t value);
 
 // Write a whole file of the current folder, replacing it (AH=3Ch, 40h, 3Eh); false on failure.
 bool WriteFile(const char *name, const char *data, uint16_t length);

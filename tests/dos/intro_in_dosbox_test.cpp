@@ -234,10 +234,14 @@ class LittleMemory : public testing::TestWithParam<uint16_t> {};
 
 // With what it needs, or more but less than a segment, the show runs to its end as with all of
 // the memory: the pause, the interference pattern, exit code 0 and the key left in the buffer.
+// Its stack, with the interrupts that ran on it, stays within the 2 KB that it counts on.
 TEST_P(LittleMemory, EnoughRunsTheWholeShow)
 {
     ProbeRun run = RunWithFree(GetParam());
     ExpectRan(run);
+    std::printf("stack: %d bytes deep\n", run.Report->StackBytes);
+    EXPECT_GT(run.Report->StackBytes, 0);
+    EXPECT_LE(run.Report->StackBytes, 2048);
     EXPECT_EQ(run.Report->ExitCode, 0);
     EXPECT_EQ(run.Report->After.Mode, 0x03);
     EXPECT_EQ(run.Report->Keys, std::vector<uint16_t>{0x3920});
