@@ -25,16 +25,28 @@ static inline uint16_t PixelOffset(int16_t x, int16_t y)
     return uint16_t(uint16_t(x) + uint16_t(uint16_t(y) * ScreenWidth));
 }
 
+// The pixel at a byte offset of PixelOffset, for whoever works one out once for a load and a
+// store: one load from the window, and one store into it.
+static inline uint8_t LoadPixelAt(uint16_t offset)
+{
+    return PcLoadVideo(offset);
+}
+
+static inline void StorePixelAt(uint16_t offset, uint8_t colour)
+{
+    PcStoreVideo(offset, colour);
+}
+
 // Store colour at (x, y): one store into the window, no test of any kind.
 static inline void PutPixel(int16_t x, int16_t y, uint8_t colour)
 {
-    PcStoreVideo(PixelOffset(x, y), colour);
+    StorePixelAt(PixelOffset(x, y), colour);
 }
 
 // The colour at (x, y): one load from the window.
 static inline uint8_t GetPixel(int16_t x, int16_t y)
 {
-    return PcLoadVideo(PixelOffset(x, y));
+    return LoadPixelAt(PixelOffset(x, y));
 }
 
 // Set the 64,000 visible bytes to 0 as 32,000 word stores, from offset 0 up; the rest is kept.

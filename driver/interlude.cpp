@@ -5,18 +5,22 @@
 #include "../effects/starfield.h"
 #include "lines.h"
 
-static const TextLine ClosingLines[] = {
-    {"vau! vote us! three good reasons", 10},
-    {" we have t shirts", 20},
-    {" jx of wq is possibly our distro", 30},
-    {" we do not have car", 40},
-};
+static const uint8_t ClosingRows[] = {10, 20, 30, 40};
+static constexpr auto ClosingTexts = PackLines("vau! vote us! three good reasons\0"
+                                               " we have t shirts\0"
+                                               " jx of wq is possibly our distro\0"
+                                               " we do not have car");
+
+void WriteClosingLines()
+{
+    WriteLines(ClosingRows, sizeof ClosingRows, ClosingTexts.Bytes);
+}
 
 void RunInterlude()
 {
     ClearScreen();
     RunInterference();
     ClearScreen();
-    WriteLines(ClosingLines, sizeof ClosingLines / sizeof ClosingLines[0]);
+    WriteClosingLines();
     RunStarfield();
 }

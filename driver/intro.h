@@ -23,4 +23,7 @@ void WaitMilliseconds(uint16_t ms);
 // Clear the title, play the interference pattern, write the closing lines, run the starfield.
 void RunInterlude();
 
+// Write the four closing lines, one WriteLine each, with no pause between them.
+void WriteClosingLines();
+
 #endif

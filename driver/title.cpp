@@ -2,17 +2,16 @@
 
 #include "lines.h"
 
-static const TextLine TitleLines[] = {
-    {"gl0x productions proudly present", 5},
-    {"another megamighty production by drelk ja zintrap", 15},
-    {"zambrelloquintex intro", 30},
-    {"coding       drelk and zintrap", 45},
-    {"graphics     drelk and zintrap", 60},
-    {"muzak        drelk and zintrap", 75},
-    {"Watch this following routine", 100},
-};
+static const uint8_t TitleRows[] = {5, 15, 30, 45, 60, 75, 100};
+static constexpr auto TitleTexts = PackLines("gl0x productions proudly present\0"
+                                             "another megamighty production by drelk ja zintrap\0"
+                                             "zambrelloquintex intro\0"
+                                             "coding       drelk and zintrap\0"
+                                             "graphics     drelk and zintrap\0"
+                                             "muzak        drelk and zintrap\0"
+                                             "Watch this following routine");
 
 void WriteTitle()
 {
-    WriteLines(TitleLines, sizeof TitleLines / sizeof TitleLines[0]);
+    WriteLines(TitleRows, sizeof TitleRows, TitleTexts.Bytes);
 }

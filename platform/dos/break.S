@@ -37,13 +37,11 @@ _Z13PcDisarmBreakv:
     popw %ds
 1:  retl
 
-// [[noreturn]] void PcExit(uint8_t code): DOS AH=4Ch; no way out leaves INT 1Bh hooked.
+// [[noreturn]] void PcExit(uint8_t code): DOS AH=4Ch. The driver disarms the notification
+// before it (RunIntro), on its one way out.
     .globl _Z6PcExith
 _Z6PcExith:
     movb $0x4C, %ah
-    pushw %ax
-    calll _Z13PcDisarmBreakv
-    popw %ax
     int $0x21
 
 // The INT 1Bh handler: the BIOS calls it on Ctrl-Break, with DS still the interrupted code's.

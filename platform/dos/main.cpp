@@ -2,7 +2,7 @@
 // mode 13h and port 3DAh too), which ends the process itself.
 #include "../../driver/intro.h"
 
-// "This intro needs a " and the '$'-terminated text, written by DOS; exit code 1 (start.S).
+// "This intro needs " and the '$'-terminated text, written by DOS; exit code 1 (start.S).
 extern "C" [[noreturn]] void DosRefuse(const char *what);
 
 enum : uint8_t {
@@ -37,6 +37,6 @@ static bool HasVga()
 extern "C" [[noreturn]] void DosMain()
 {
     if (!HasVga())
-        DosRefuse("VGA.\r\n$");
+        DosRefuse("a VGA.\r\n$");
     RunIntro();
 }

@@ -26,19 +26,23 @@ static inline void LoadVideoSegment(void)
     asm volatile("pushw $0xA000\n\tpopw %%fs" : : : "memory");
 }
 
+// The window is reached with 16-bit addressing (an offset in BX), so that the offset wraps at
+// 65,536 as the seam says, without a zero extension for a 32-bit address before each access.
 static inline uint8_t PcLoadVideo(uint16_t offset)
 {
-    return *(VideoByte *)(uint32_t)offset;
+    uint8_t value;
+    asm volatile("movb %%fs:(%%bx), %0" : "=q"(value) : "b"(offset));
+    return value;
 }
 
 static inline void PcStoreVideo(uint16_t offset, uint8_t value)
 {
-    *(VideoByte *)(uint32_t)offset = value;
+    asm volatile("movb %1, %%fs:(%%bx)" : : "b"(offset), "qi"(value));
 }
 
 static inline void PcStoreVideoWord(uint16_t offset, uint16_t value)
 {
-    *(VideoWord *)(uint32_t)offset = value;
+    asm volatile("movw %1, %%fs:(%%bx)" : : "b"(offset), "ri"(value));
 }
 
 enum : uint16_t { InputStatus1 = 0x3DA }; // VGA Input Status #1 at its colour address

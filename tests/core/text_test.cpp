@@ -293,13 +293,34 @@ struct ParseCase {
 
 const ParseCase ParseCases[] = {
     {"00", 0}, {"75", 75}, {"71", 71}, {"07", 7}, {"99", 99}, {"", 0},
-    {"7x", 0}, {"x7", 0}, {" 7", 0}, {"7 ", 0}, {"-7", 0},
+    {"7x", 0}, {"x7", 0}, {" 7", 0}, {"7 ", 0}, {"-7", 0}, {"/0", 0}, {"0/", 0},
+    {":9", 0}, {"9:", 0}, {"\xB7" "5", 0}, {"7\xB5", 0},
 };
 
 TEST(ParseColourCode, GivesTheDecimalValueOrZero)
 {
     for (const ParseCase &c : ParseCases)
         EXPECT_EQ(ParseColourCode(S(c.Text)), c.Value) << "\"" << c.Text << "\"";
+}
+
+// DrawGlyph paints each two-character code as ParseColourCode reads it, the characters just
+// below "0" and just above "9" included, and an odd last character not at all.
+TEST(DrawGlyph, PaintsEachCodeAsParseColourCodeReadsIt)
+{
+    for (const ParseCase &c : ParseCases) {
+        if (std::string(c.Text).size() != 2)
+            continue;
+        FreshPc();
+        FillWindow(Marker);
+        GlyphRows[0] = S((std::string(c.Text) + "7").c_str());
+        for (int r = 1; r < 5; r++)
+            GlyphRows[r] = S("");
+        PenX = 30;
+        PenY = 40;
+        DrawGlyph();
+        EXPECT_EQ(Pc.VideoRam[Offset(30, 40)], c.Value) << "\"" << c.Text << "\"";
+        EXPECT_EQ(CountNot(Marker), 1) << "\"" << c.Text << "\"";
+    }
 }
 
 } // namespace

@@ -28,6 +28,27 @@ void KeepOwnSegmentOnly()
     asm volatile("int $0x21" : : "a"(uint16_t(0x4A00)), "b"(uint16_t(0x1000)) : "cc", "memory");
 }
 
+uint16_t AllocateMemory(uint16_t paragraphs)
+{
+    uint16_t ax = 0x4800;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(paragraphs) : "memory");
+    return failed ? 0 : ax;
+}
+
+void FreeMemory(uint16_t segment)
+{
+    asm volatile("pushw %%es\n\tmovw %%dx, %%es\n\tint $0x21\n\tpopw %%es"
+                 : : "a"(uint16_t(0x4900)), "d"(segment) : "cc", "memory");
+}
+
+uint16_t LargestFreeBlock()
+{
+    uint16_t bx = 0xFFFF; // never there: DOS fails with the largest in BX
+    asm volatile("int $0x21" : "+b"(bx) : "a"(uint16_t(0x4800)) : "cc", "memory");
+    return bx;
+}
+
 // DOS EXEC's parameter block: environment, command tail and the two FCBs.
 struct ExecParameters {
     uint16_t Environment;
@@ -63,6 +84,12 @@ uint8_t PeekByte(uint16_t segment, uint16_t offset)
     asm volatile("pushw %%es\n\tmovw %1, %%es\n\tmovb %%es:(%%bx), %0\n\tpopw %%es"
                  : "=q"(value) : "r"(segment), "b"(offset));
     return value;
+}
+
+void FillMemory(uint16_t segment, uint16_t count, uint8_t value)
+{
+    asm volatile("pushw %%es\n\tmovw %%dx, %%es\n\txorw %%di, %%di\n\trep stosb\n\tpopw %%es"
+                 : "+c"(count) : "a"(value), "d"(segment) : "di", "memory");
 }
 
 bool WriteFile(const char *name, const char *data, uint16_t length)

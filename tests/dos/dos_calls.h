@@ -19,6 +19,12 @@ void SetVector(uint8_t vector, FarPointer to);
 
 // Keep only the first 64 KiB of this program's memory, so that it can run another (AH=4Ah).
 void KeepOwnSegmentOnly();
+// Allocate a block of this many paragraphs (AH=48h): its segment, or 0.
+uint16_t AllocateMemory(uint16_t paragraphs);
+// Give back a block from AllocateMemory (AH=49h).
+void FreeMemory(uint16_t segment);
+// The paragraphs of the largest free block (AH=48h asked for FFFFh).
+uint16_t LargestFreeBlock();
 // Run a program of the current folder with an empty command tail (AX=4B00h). Returns 0 when it
 // ran, else the DOS error code.
 uint16_t RunProgram(const char *name);
@@ -27,6 +33,8 @@ uint16_t LastExitStatus();
 
 // The byte at segment:offset.
 uint8_t PeekByte(uint16_t segment, uint16_t offset);
+// Set count bytes from segment:0 to value.
+void FillMemory(uint16_t segment, uint16_t count, uint8_t value);
 
 // Write a whole file of the current folder, replacing it (AH=3Ch, 40h, 3Eh); false on failure.
 bool WriteFile(const char *name, const char *data, uint16_t length);

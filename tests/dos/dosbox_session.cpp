@@ -185,12 +185,12 @@ class Driver {
     Clock::time_point nextShot_;
 };
 
-static std::vector<std::string> Captures(const fs::path &folder)
+static std::vector<std::string> Captures(const fs::path &folder, const char *extension)
 {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto &entry : fs::directory_iterator(folder, ignored))
-        if (entry.path().extension() == ".png")
+        if (entry.path().extension() == extension)
             names.push_back(entry.path().string());
     std::sort(names.begin(), names.end()); // DOSBox numbers them: name_000.png, name_001.png...
     return names;
@@ -249,7 +249,8 @@ DosboxOutcome RunInDosbox(const DosboxRun &run)
     if (!outcome.Ended)
         Stop(dosbox, SIGKILL);
     Stop(xvfb, SIGTERM);
-    outcome.Screenshots = Captures(root / "captures");
+    outcome.Screenshots = Captures(root / "captures", ".png");
+    outcome.Videos = Captures(root / "captures", ".avi");
     ReadExitCode(outcome);
     return outcome;
 }

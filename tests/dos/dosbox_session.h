@@ -29,6 +29,7 @@ struct DosboxOutcome {
     std::optional<int> ExitCode;  // the command's exit code, from the batch file's CODE.TXT
     double Seconds = 0;           // wall time from DOSBox's start to its end
     std::vector<std::string> Screenshots; // DOSBox's PNG files, in the order taken
+    std::vector<std::string> Videos;      // its AVI files (Ctrl+Alt+F5), in the order made
     std::shared_ptr<Folder> Drive;        // the C: folder, removed with the last copy
 
     // The contents of a file that the command wrote to C:, or nothing.

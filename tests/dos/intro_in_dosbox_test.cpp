@@ -2,6 +2,7 @@
 // leaves behind, how long its pause lasts, also across midnight, and the timer under it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -133,8 +134,8 @@ TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
     ExpectPauseOfOneSecond(report);
 }
 
-// At dosbox.conf's cycles the title is complete by tick 5, the pause ends at tick 22 or so,
-// the interference pattern plays until about tick 40 and the starfield follows.
+// At dosbox.conf's cycles the title is complete by tick 1, the pause ends at tick 19 or so,
+// the interference pattern plays until about tick 37 and the starfield follows.
 INSTANTIATE_TEST_SUITE_P(
     IntroInDosbox, CtrlBreakEnds,
     testing::Values(BreakCase{"DuringThePause", "K 3920 B 12", "pause", 1},
@@ -161,7 +162,8 @@ TEST_P(Midnight, DuringThePauseLeavesItOneSecondLong)
     EXPECT_GE(report.Phases.at("pause").Last, GetParam()) << "midnight came after the pause";
 }
 
-INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(8, 14, 20));
+// The pause holds ticks 1 to 19 or so: midnight near its start, middle and end.
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(3, 10, 17));
 
 struct NoVgaCase {
     const char *Machine; // DOSBox's name for it
@@ -209,6 +211,117 @@ INSTANTIATE_TEST_SUITE_P(IntroInDosbox, WithoutVga,
                                          NoVgaCase{"pcjr", 0x03}),
                          [](const testing::TestParamInfo<NoVgaCase> &info) {
                              return std::string(info.param.Machine);
+                         });
+
+// The free memory INTRO.COM needs, PSP included, as its refusal says it.
+constexpr int NeededKilobytes = 6;
+constexpr uint16_t NeededParagraphs = NeededKilobytes * 64;
+
+// On a PC whose memory stops short of the 64 KiB segment, the block that DOS gives INTRO.COM ends
+// where the probe says; the intro's stack starts there, and it refuses below what it needs.
+ProbeRun RunWithFree(uint16_t paragraphs)
+{
+    char option[16];
+    std::snprintf(option, sizeof option, "F %04X K 3920", unsigned(paragraphs));
+    ProbeRun run = RunProbe(option);
+    if (run.Report) {
+        EXPECT_EQ(run.Report->FreeParagraphs, paragraphs) << "the probe left another amount";
+    }
+    return run;
+}
+
+class LittleMemory : public testing::TestWithParam<uint16_t> {};
+
+// With what it needs, or more but less than a segment, the show runs to its end as with all of
+// the memory: the pause, the interference pattern, exit code 0 and the key left in the buffer.
+// Its stack, with the interrupts that ran on it, stays within the 2 KB that it counts on.
+TEST_P(LittleMemory, EnoughRunsTheWholeShow)
+{
+    ProbeRun run = RunWithFree(GetParam());
+    ExpectRan(run);
+    std::printf("stack: %d bytes deep\n", run.Report->StackBytes);
+    EXPECT_GT(run.Report->StackBytes, 0);
+    EXPECT_LE(run.Report->StackBytes, 2048);
+    EXPECT_EQ(run.Report->ExitCode, 0);
+    EXPECT_EQ(run.Report->After.Mode, 0x03);
+    EXPECT_EQ(run.Report->Keys, std::vector<uint16_t>{0x3920});
+    EXPECT_TRUE(run.Report->BreakVectorKept);
+    ExpectPauseOfOneSecond(*run.Report);
+    EXPECT_TRUE(run.Report->Phases.count("interference"));
+}
+
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, LittleMemory,
+                         testing::Values(NeededParagraphs, uint16_t(NeededParagraphs + 1),
+                                         uint16_t(0x0800), uint16_t(0x0FFF)),
+                         [](const testing::TestParamInfo<uint16_t> &info) {
+                             return "Paragraphs" + std::to_string(info.param);
+                         });
+
+// One paragraph short of what it needs, or far short, the intro writes one line at the cursor
+// and ends with exit code 1 at once, never leaving text mode, the screen and keyboard as they were.
+TEST(LittleMemory, TooLittleSaysSoAndEndsWithExitCode1TheScreenAsItWas)
+{
+    for (uint16_t paragraphs : {uint16_t(NeededParagraphs - 1), uint16_t(0x0120)}) {
+        SCOPED_TRACE(paragraphs);
+        ProbeRun run = RunWithFree(paragraphs);
+        ExpectRan(run);
+        EXPECT_EQ(run.Dosbox.ExitCode, 1) << "the batch file's errorlevel";
+        const ProbeReport &report = *run.Report;
+        EXPECT_EQ(report.ExitCode, 1);
+        EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
+        EXPECT_LT(report.Ticks, 18) << "timer ticks of the run: 18.2 are a second";
+        EXPECT_EQ(report.After.Mode, report.Before.Mode);
+        ASSERT_EQ(report.Before.CursorColumn, 0);
+        std::map<int, std::string> expected = report.Before.Text;
+        expected[report.Before.CursorRow] =
+            "This intro needs " + std::to_string(NeededKilobytes) + " KB of free memory.";
+        EXPECT_EQ(report.After.Text, expected);
+        EXPECT_EQ(report.After.CursorRow, report.Before.CursorRow + 1);
+        EXPECT_EQ(report.Keys, std::vector<uint16_t>{0x3920}) << "the queued key was not touched";
+        EXPECT_TRUE(report.BreakVectorKept);
+        for (const auto &[name, ticks] : report.Phases)
+            EXPECT_EQ(name, "text") << "at ticks " << ticks.First << " to " << ticks.Last;
+    }
+}
+
+struct LoadfixCase {
+    int Kilobytes;   // taken by DOSBox's LOADFIX of the 632 KB free, before INTRO.COM runs
+    bool Refused;    // else the show runs, ended by the key typed
+};
+
+void PrintTo(const LoadfixCase &c, std::ostream *out)
+{
+    *out << c.Kilobytes;
+}
+
+class Loadfix : public testing::TestWithParam<LoadfixCase> {};
+
+// As it was found: DOSBox's own LOADFIX leaves INTRO.COM less than a segment. With 62 KB (570
+// taken) and 7 KB (625) the show runs to the key typed; with 5 KB (627) it refuses at once.
+// LOADFIX gives back no exit code: what it and the intro wrote through DOS goes to OUT.TXT.
+TEST_P(Loadfix, LeavesTheShowRunningOrRefusedNeverHung)
+{
+    DosboxRun run;
+    run.Files = {INTRO_COM};
+    run.Command = "echo.>STARTED.TXT\r\nloadfix -" + std::to_string(GetParam().Kilobytes) +
+                  " INTRO.COM >OUT.TXT";
+    run.Keys = {"space"};
+    run.TimeoutSeconds = 20;
+    DosboxOutcome dosbox = RunInDosbox(run);
+    ASSERT_EQ(dosbox.Failure, "");
+    ASSERT_TRUE(dosbox.Ended) << "DOSBox was killed at the time-out";
+    std::string taken = std::to_string(GetParam().Kilobytes) + " kb ";
+    EXPECT_EQ(dosbox.File("OUT.TXT"),
+              taken + "allocated.\r\n" +
+                  (GetParam().Refused ? "This intro needs 6 KB of free memory.\r\n" : "") +
+                  taken + "freed.\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Loadfix,
+                         testing::Values(LoadfixCase{570, false}, LoadfixCase{625, false},
+                                         LoadfixCase{627, true}),
+                         [](const testing::TestParamInfo<LoadfixCase> &info) {
+                             return "Taking" + std::to_string(info.param.Kilobytes) + "KB";
                          });
 
 struct TimerFindings {

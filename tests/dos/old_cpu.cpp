@@ -103,23 +103,15 @@ bool OnStep()
     return true;
 }
 
-// 64 KiB for the program (DOS AH=48h): its segment, or 0.
-static uint16_t AllocateSegment()
-{
-    uint16_t ax = 0x4800;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(uint16_t(0x1000)) : "memory");
-    return failed ? 0 : ax;
-}
-
-// The program's file at segment:0100h, after a PSP of zeros with INT 20h at its start and a 0
-// word at the top of the stack. False when the file cannot be read.
+// The program's file at segment:0100h, after a PSP of zeros with INT 20h at its start and the
+// end of its 64 KiB at offset 2, and a 0 word at the top of the stack. False when the file
+// cannot be read.
 static bool LoadProgram(const char *name, uint16_t segment)
 {
     asm volatile("pushw %%es\n\tmovw %0, %%es\n\txorw %%di, %%di\n\tmovw $0x100, %%cx\n\t"
-                 "xorb %%al, %%al\n\trep stosb\n\tmovw $0x20CD, %%es:0\n\tmovw $0, %%es:0xFFFE\n\t"
-                 "popw %%es"
-                 : : "r"(segment) : "ax", "cx", "di", "cc", "memory");
+                 "xorb %%al, %%al\n\trep stosb\n\tmovw $0x20CD, %%es:0\n\tmovw %1, %%es:2\n\t"
+                 "movw $0, %%es:0xFFFE\n\tpopw %%es"
+                 : : "r"(segment), "r"(uint16_t(segment + 0x1000)) : "ax", "cx", "di", "cc", "memory");
     uint16_t handle = 0x3D00; // open for reading
     bool failed;
     asm volatile("int $0x21" : "+a"(handle), "=@ccc"(failed)
@@ -155,7 +147,7 @@ extern "C" [[noreturn]] void DosMain()
     for (; *tail != 0 && *tail != ' ' && length < 12; tail++)
         name[length++] = *tail;
     KeepOwnSegmentOnly();
-    uint16_t segment = AllocateSegment();
+    uint16_t segment = AllocateMemory(0x1000); // 64 KiB for the program
     if (segment == 0 || !LoadProgram(name, segment))
         PcExit(2);
     FarPointer oldTrap = GetVector(0x01);

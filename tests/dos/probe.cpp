@@ -6,6 +6,10 @@
 //                         M n      midnight n ticks into the run (the tick count wraps)
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
 //                         S        during the run, INT 10h and 16h leave FS and GS changed
+//                         F hhhh   leave the program a block of exactly this many paragraphs,
+//                                  filled with CCh: the "stack" line says how far from its top
+//                                  the program's stack went
+//                         W n      wait n ticks after STARTED.TXT before the run
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
@@ -41,6 +45,10 @@ static Options Parse(const char *tail)
             options.Palette = true;
         else if (what == 's')
             options.Spoil = true;
+        else if (what == 'w')
+            options.WaitTicks = uint16_t(ParseDecimal(tail));
+        else if (what == 'f')
+            options.FreeParagraphs = uint16_t(ParseHex(tail));
         else if (what == 'x')
             ParseName(tail, options.Program);
     }
@@ -140,6 +148,57 @@ static void Spoil(bool on)
     }
 }
 
+enum : uint8_t { Untouched = 0xCC };
+
+static uint16_t ProgramBlock; // the segment of the block left for the program, or 0
+
+// With the F option: memory taken so that the largest free block, the one DOS gives a .COM, is
+// that many paragraphs, and that block filled with Untouched. A hole of 1 KiB is left below it
+// for the copy of the environment that DOS makes first. The "free" line says how large the
+// largest block is afterwards.
+static void LeaveFree(ReportText &report)
+{
+    uint16_t paragraphs = Run.Given.FreeParagraphs;
+    if (paragraphs == 0)
+        return;
+    uint16_t hole = AllocateMemory(64);
+    uint16_t largest = LargestFreeBlock();
+    if (largest > paragraphs) {
+        uint16_t filler = uint16_t(largest - paragraphs - 1); // and the program's block's MCB
+        ProgramBlock = uint16_t(AllocateMemory(filler) + filler + 1);
+        FillMemory(ProgramBlock, uint16_t(paragraphs * 16), Untouched);
+    }
+    FreeMemory(hole);
+    report.Add("free ").Hex(LargestFreeBlock(), 4).EndLine();
+}
+
+// With the F option, after the run: how deep the program's stack went (with whatever interrupts
+// ran on it), from the block's top down to the longest run of bytes that still hold Untouched,
+// the gap between the end of its BSS and the stack (a frame's unused parts are shorter).
+static void ReportStack(ReportText &report)
+{
+    if (ProgramBlock == 0)
+        return;
+    uint16_t top = uint16_t(Run.Given.FreeParagraphs * 16), run = 0, longest = 0, gapEnd = 0;
+    for (uint16_t at = 0; at < top; at++) {
+        run = PeekByte(ProgramBlock, at) == Untouched ? uint16_t(run + 1) : 0;
+        if (run > longest) {
+            longest = run;
+            gapEnd = uint16_t(at + 1);
+        }
+    }
+    report.Add("stack ").Decimal(uint16_t(top - gapEnd)).EndLine();
+}
+
+// With the W option: that many BIOS ticks go by.
+static void WaitTicks(uint16_t ticks)
+{
+    LoadLowSegment();
+    uint32_t start = LowMemoryLong(BiosTickCount);
+    while (LowMemoryLong(BiosTickCount) - start < ticks) {
+    }
+}
+
 static ReportText Report;
 
 extern "C" [[noreturn]] void DosMain()
@@ -157,8 +216,10 @@ extern "C" [[noreturn]] void DosMain()
     SetVector(TimerVector, TickHandler);
     if (Run.Given.MidnightTick != 0)
         SetMidnightIn(Run.Given.MidnightTick);
+    LeaveFree(Report);
     ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
+    WaitTicks(Run.Given.WaitTicks);
     Spoil(true);
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);
@@ -172,6 +233,7 @@ extern "C" [[noreturn]] void DosMain()
     ReportKeyboard(Report);
     Report.Add("int1b ").Add(GetVector(BreakVector) == breakBefore ? "kept" : "changed").EndLine();
     ReportPhases(Report);
+    ReportStack(Report);
     WriteFile("REPORT.TXT", Report.Data(), Report.Length());
     PcExit(error != 0 ? 254 : uint8_t(status));
 }

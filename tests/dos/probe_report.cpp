@@ -49,6 +49,10 @@ static bool ParseLine(const std::string &line, ProbeReport &report)
     if (key == "queued")
         while (in >> word)
             report.Queued.push_back(word);
+    else if (key == "free")
+        in >> std::hex >> report.FreeParagraphs >> std::dec;
+    else if (key == "stack")
+        in >> report.StackBytes;
     else if (key == "run")
         in >> word >> report.RunError;
     else if (key == "exit")

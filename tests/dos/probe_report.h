@@ -24,6 +24,8 @@ struct ScreenState {
 
 struct ProbeReport {
     std::vector<std::string> Queued; // "ok" or "full" for each keystroke queued before the run
+    int FreeParagraphs = -1;         // with the F option: the largest free block before the run
+    int StackBytes = -1;             // and how deep the program's stack went in it
     int RunError = -1;               // DOS's error for the run, 0 when it ran
     int ExitCode = -1, Termination = -1; // INT 21h AH=4Dh: AL and AH
     ScreenState Before, After;       // the screen before and after the run

@@ -26,7 +26,7 @@ constexpr uint64_t KeyboardCallCost = 5 * Microsecond;
 
 // The break vector and mode 13h take 510 us; the title's 3,735 stores follow and end at
 // 15,450 us, frame 1.08. Frame 1 shows lines 1-6 and 185 pixels of line 7; frame 2 the whole
-// title. DOSBox takes about 0.22 s for the title: frame 35 is the finished title there too.
+// title. Frame 35, in the middle of the pause, is the finished title on either machine.
 constexpr uint64_t TitleDrawnAt = 15'558'150;
 constexpr uint32_t TitleBeingDrawnFrame = 1;
 constexpr uint32_t FirstWholeTitleFrame = 2;
