@@ -92,11 +92,13 @@ fuzz-seeds: fuzzers
 # The benchmarks in a build folder of their own, so that the shared build keeps its cache.
 bench:
 	@./scripts/install-deps.sh bench
-	$(call configure,$(BENCH_BUILD),-DINTRO_BENCH=ON $(call parts,WINDOW CAPTURE WEB DOS))
-	$(call compile,$(BENCH_BUILD),headless-speed intro intro-capture intro_com web)
+	$(call configure,$(BENCH_BUILD),-DINTRO_BENCH=ON $(call parts,$(PARTS)))
+	$(call compile,$(BENCH_BUILD),headless-speed intro intro-capture intro_com web \
+	  dos_instruction_count dos_show_timing)
 	$(BENCH_BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BENCH_BUILD)
 	./bench/record.sh $(BENCH_BUILD)
+	./bench/dos-figures.sh $(BENCH_BUILD)
 	node bench/web-figures.mjs $(BENCH_BUILD)/web/intro.html
 
 # The README's pictures: the title (frame 35) and the whole show with 3 s of starfield.

@@ -41,7 +41,7 @@ case ${1:-} in
          npm_dirs="$web_tests" ;;
   release) packages="$build $window $capture $clang $web $release $lint" npm_dirs="" ;;
   fuzz)  packages="$build $capture $clang $unit $fuzz" npm_dirs="" ;;
-  bench) packages="$build $window $capture $clang $dosbox $web $tests $bench"
+  bench) packages="$build $window $capture $clang $dosbox $web $unit $tests $bench"
          npm_dirs="$web_tests $web_bench" ;;
   *) echo "usage: $0 run|test|web|dos|docs|bench|fuzz|release" >&2; exit 2 ;;
 esac
