@@ -170,7 +170,8 @@ async function playing(browser, server, subject, outside) {
   const context = await closedContext(browser, server.origin, outside);
   const page = await context.newPage();
   await subject.open(page, server.origin);
-  await page.waitForFunction(subject.playing, null, { timeout: 30000, polling: 100 });
+  await page.waitForFunction(subject.playing, null, { timeout: 30000, polling: 100 })
+    .catch(error => { throw new Error(`${subject.what} did not play: ${error.message}`); });
   const frame0 = await page.evaluate(subject.frames);
   const cpu = await cpuShares(browser);
   const frame1 = await page.evaluate(subject.frames);

@@ -20,8 +20,8 @@ function dosboxConf() {
 
 // The page: js-dos's player started at once with its UI out of the way (kiosk), the program and
 // conf handed in with no bundle, drawing through its own choice (WebGL) or, with canvas, a 2D
-// canvas as the intro's page does. window.emulator records when the first frame came (ms from
-// navigation), and frames and frame sizes as they come.
+// canvas as the intro's page does. window.emulator records when the first frame was drawn and
+// the first 320x200 one came (ms from navigation), and frames and frame sizes as they come.
 function referencePage(canvas) {
   const options = { dosboxConf: dosboxConf(), pathPrefix: '/js-dos/emulators/', autoStart: true,
     kiosk: true, noCursor: true, imageRendering: 'pixelated', renderAspect: '4/3',
@@ -32,19 +32,32 @@ function referencePage(canvas) {
 <script>
 const emulator = window.emulator = { frames: 0, firstFrame: null, firstShowFrame: null,
   width: 0, height: 0, ci: null };
+// The first frame is the first picture put into a canvas, through WebGL or a 2D context (a
+// texture made with no pixels is none).
+for (const [owner, name] of [[WebGLRenderingContext, 'texImage2D'],
+  [WebGLRenderingContext, 'texSubImage2D'], [WebGL2RenderingContext, 'texImage2D'],
+  [WebGL2RenderingContext, 'texSubImage2D'], [CanvasRenderingContext2D, 'putImageData'],
+  [CanvasRenderingContext2D, 'drawImage']]) {
+  const real = owner.prototype[name];
+  owner.prototype[name] = function (...args) {
+    if (emulator.firstFrame === null && args[args.length - 1] != null)
+      emulator.firstFrame = performance.now();
+    return real.apply(this, args);
+  };
+}
 fetch('/INTRO.COM').then(r => r.arrayBuffer()).then(program => {
   const options = ${JSON.stringify(options)};
   options.initFs = [{ path: 'INTRO.COM', contents: new Uint8Array(program) }];
   options.onEvent = (event, ci) => {
     if (event !== 'ci-ready') return;
     emulator.ci = ci;
-    ci.events().onFrameSize((w, h) => { emulator.width = w; emulator.height = h; });
+    const size = (w, h) => { emulator.width = w; emulator.height = h; };
+    size(ci.width(), ci.height()); // it may have been set before ci-ready
+    ci.events().onFrameSize(size);
     ci.events().onFrame(() => {
-      const now = performance.now();
       emulator.frames++;
-      if (emulator.firstFrame === null) emulator.firstFrame = now;
       if (emulator.firstShowFrame === null && emulator.width === 320 && emulator.height === 200)
-        emulator.firstShowFrame = now;
+        emulator.firstShowFrame = performance.now();
     });
   };
   Dos(document.getElementById('dos'), options);

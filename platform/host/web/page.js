@@ -25,6 +25,7 @@
   const imageWords = new Uint32Array(image.data.buffer);
   const colours = new Uint32Array(256);
   const shownPicture = new Uint8Array(Width * Height); // the colour indices on the canvas
+  let wordsStale = true; // whether image's colours may differ from shownPicture's through colours
 
   // The frame that ?hold= names, or null when it names none the show reaches.
   function holdFrame(text) {
@@ -75,14 +76,26 @@
     return new Promise(resolve => { whenShown = resolve; });
   }
 
-  // Whether picture is what the canvas shows already.
-  function isShown(picture) {
-    if (shownFrame === null)
-      return false;
-    for (let i = 0; i < picture.length; i++)
-      if (picture[i] !== shownPicture[i])
-        return false;
-    return true;
+  // Brings shownPicture, and the image's colours, to picture; whether any pixel changed. Only
+  // the changed pixels are looked up: a star step moves a few hundred.
+  function update(picture) {
+    if (wordsStale) {
+      wordsStale = false;
+      shownPicture.set(picture);
+      for (let i = 0; i < picture.length; i++)
+        imageWords[i] = colours[picture[i]];
+      return true;
+    }
+    let changed = false;
+    for (let i = 0; i < picture.length; i++) {
+      const index = picture[i];
+      if (index !== shownPicture[i]) {
+        shownPicture[i] = index;
+        imageWords[i] = colours[index];
+        changed = true;
+      }
+    }
+    return changed;
   }
 
   function draw(number, picture) {
@@ -92,12 +105,9 @@
       canvas.classList.remove('text');
       shownFrame = null;
     }
-    if (!isShown(picture)) { // an unchanged canvas costs the browser no new frame
-      shownPicture.set(picture);
-      for (let i = 0; i < picture.length; i++)
-        imageWords[i] = colours[picture[i]];
+    // an unchanged canvas costs the browser no new frame
+    if (update(picture) || shownFrame === null)
       context.putImageData(image, 0, 0);
-    }
     if (!drawnOnce) {
       drawnOnce = true;
       performance.mark('intro-first-frame');
@@ -138,6 +148,7 @@
 
   const page = {
     palette(rgb) {
+      wordsStale = true;
       for (let i = 0; i < 256; i++)
         colours[i] = (0xFF000000 | rgb[3 * i + 2] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i]) >>> 0;
     },
