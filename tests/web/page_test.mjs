@@ -143,6 +143,14 @@ const Cases = {
     }
   },
 
+  // A whole number of frames, leading zeros and all, is held at; the first frame too.
+  async holds_at_whole_numbers(page) {
+    for (const [hold, frame] of [['0', 0], ['007', 7], ['35', 35]]) {
+      await page.goto(`${pageUrl}?hold=${hold}`);
+      await page.waitForFunction(n => window.introTest && window.introTest.held() === n, frame);
+    }
+  },
+
   // Running ahead to a hold far off (the last frame the show numbers) the page answers: it
   // renders, takes keys, and a Space in the starfield ends the show with code 0.
   async running_ahead_answers(page) {
