@@ -127,19 +127,24 @@ const Cases = {
     check(await page.locator('#controls').isHidden(), 'the touch controls show untouched');
   },
 
-  // A ?hold that names no frame the show numbers plays the page as without it: paced from the
-  // start, never held, answering.
+  // A ?hold that names no frame the show numbers plays the page as without it: paced, never
+  // held, answering. The fake clock stands still but for the second it is run on.
   async bad_holds_play(page) {
     await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 60000); // ahead of the clock, however slow this is
+    const state = () => answer(page, () => [window.introTest.held(), window.introTest.shown()]);
     for (const hold of BadHolds) {
       await page.goto(`${pageUrl}?hold=${encodeURIComponent(hold)}`);
       const name = JSON.stringify(hold.length > 12 ? hold.slice(0, 12) + '...' : hold);
+      const before = (await state())[1];
       await page.clock.runFor(1000);
-      const [held, shown] = await answer(page, () =>
-        [window.introTest.held(), window.introTest.shown()]);
-      const [low, high] = pacedRange(1000);
+      const [held, shown] = await state();
+      const [low, high] = before === null ? pacedRange(1000) : // the first frame comes in it
+        [before + Math.floor((1000 - RafSlack) * FrameRate),
+          before + 1 + Math.ceil(1000 * FrameRate)];
       check(held === null, `?hold=${name} held at frame ${held}`);
-      check(shown >= low && shown <= high, `?hold=${name}: frame ${shown} after 1 s`);
+      check(shown >= low && shown <= high,
+        `?hold=${name}: frame ${shown} 1 s after frame ${before}, want ${low}..${high}`);
     }
   },
 
