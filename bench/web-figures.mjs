@@ -1,21 +1,31 @@
-// The page's figures in headless Chromium (Debian's, through playwright-core): the size of
-// intro.html and what takes its bytes, the time from navigation to the first drawn frame, and
-// the CPU time of Chromium's processes while the starfield plays.
-// Usage: node bench/web-figures.mjs PAGE [STARFIELD_SECONDS] [LOADS]   (10 s, 10 loads)
-import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+// The page's cost in headless Chromium (Debian's, through playwright-core), beside two
+// references measured in the same run: a page that only puts a whole 320x200 canvas at each
+// animation frame (the floor for what the page shows), and INTRO.COM in the DOS emulator of npm's
+// js-dos (bench/web, npm ci there). Printed: the page's bytes, the time from navigation to the
+// first frame, and the CPU of Chromium's renderer and GPU processes while the starfield plays,
+// with the ratios of the page's CPU to each reference's, round by round.
+// Usage: node bench/web-figures.mjs PAGE [STARFIELD_SECONDS] [ROUNDS]   (10 s, 5 rounds)
+// INTRO.COM is taken from the page's build folder (PAGE/../../INTRO.COM) or $INTRO_COM.
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 
 const { launchChromium } = await import(new URL('../tests/web/browser.mjs', import.meta.url));
-const [pagePath, secondsArg, loadsArg] = process.argv.slice(2);
-if (!pagePath) {
-  console.error('usage: node bench/web-figures.mjs PAGE [STARFIELD_SECONDS] [LOADS]');
+const { serve } = await import(new URL('./web/emulator.mjs', import.meta.url));
+const [pageArg, secondsArg, roundsArg] = process.argv.slice(2);
+if (!pageArg) {
+  console.error('usage: node bench/web-figures.mjs PAGE [STARFIELD_SECONDS] [ROUNDS]');
   process.exit(2);
 }
-const seconds = Number(secondsArg || 10), loads = Number(loadsArg || 10);
-const pageUrl = pathToFileURL(resolve(pagePath)).href;
+const pagePath = resolve(pageArg);
+const introCom = process.env.INTRO_COM || join(dirname(pagePath), '..', 'INTRO.COM');
+if (!existsSync(introCom)) {
+  console.error(`no INTRO.COM at ${introCom} (build the intro_com target, or set INTRO_COM)`);
+  process.exit(2);
+}
+const seconds = Number(secondsArg || 10), rounds = Number(roundsArg || 5);
 const Viewport = { width: 1280, height: 960 };
 const kib = bytes => (bytes / 1024).toFixed(1) + ' KiB';
+const grouped = n => n.toLocaleString('en-US');
 
 // The page's bytes: the WebAssembly (inlined as base64), emscripten's loader, the page's own.
 function sizes() {
@@ -30,27 +40,29 @@ function sizes() {
     `the page's script ${kib(scripts[1])}, HTML and style ${kib(rest)}`);
 }
 
-function summary(values, unit) {
+function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return `min ${sorted[0].toFixed(1)} ${unit}, median ${median.toFixed(1)} ${unit}, ` +
-    `max ${sorted[sorted.length - 1].toFixed(1)} ${unit}`;
+  return sorted[Math.floor(sorted.length / 2)];
 }
 
-// From navigation start to the first picture drawn, each load in a fresh context.
-async function firstFrame(browser) {
-  const times = [];
-  for (let i = 0; i < loads; i++) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(pageUrl);
-    await page.waitForFunction(() => performance.getEntriesByName('intro-first-frame').length > 0);
-    times.push(await page.evaluate(() =>
-      performance.getEntriesByName('intro-first-frame')[0].startTime));
-    await context.close();
-  }
-  console.log(`navigation to first drawn frame, ${loads} loads: ${summary(times, 'ms')} ` +
-    '(goal <= 200 ms)');
+function summary(values, unit, digits = 1) {
+  const f = v => v.toFixed(digits) + (unit ? ' ' + unit : '');
+  return `min ${f(Math.min(...values))}, median ${f(median(values))}, ` +
+    `max ${f(Math.max(...values))}`;
+}
+
+// A fresh context whose pages may load from the loopback server alone: anything else is
+// refused and noted in outside.
+async function closedContext(browser, origin, outside) {
+  const context = await browser.newContext({ viewport: Viewport });
+  await context.route('**', route => {
+    const url = route.request().url();
+    if (url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:'))
+      return route.continue();
+    outside.push(url);
+    return route.abort();
+  });
+  return context;
 }
 
 // CPU time by Chromium process type, in seconds, from Chromium's own process list.
@@ -62,88 +74,163 @@ async function cpuByType(cdp) {
   return byType;
 }
 
-// The CPU that each kind of Chromium process takes over `seconds` of a page already going.
-async function cpuShares(browser, page) {
+// The renderer's and the GPU process's CPU, in % of one core, over `seconds` of a page going.
+async function cpuShares(browser) {
   const cdp = await browser.newBrowserCDPSession();
   const before = await cpuByType(cdp), t0 = performance.now();
   await new Promise(done => setTimeout(done, seconds * 1000));
   const after = await cpuByType(cdp), wall = (performance.now() - t0) / 1000;
   await cdp.detach();
-  const shares = {};
-  for (const type of Object.keys(after))
-    shares[type] = (after[type] - (before[type] || 0)) / wall * 100;
-  return { shares, wall };
+  const share = type => ((after[type] || 0) - (before[type] || 0)) / wall * 100;
+  return { renderer: share('renderer'), gpu: share('GPU'), total: share('renderer') + share('GPU'),
+    wall };
 }
 
-async function starfieldCpu(browser) {
-  const context = await browser.newContext({ viewport: Viewport });
-  const page = await context.newPage();
-  await page.goto(pageUrl);
-  await page.waitForFunction(() => window.introTest.shown() >= 150, null, { timeout: 20000 });
-  const frame0 = await page.evaluate(() => window.introTest.shown());
-  const { shares, wall } = await cpuShares(browser, page);
-  const frame1 = await page.evaluate(() => window.introTest.shown());
-  await context.close();
-  console.log(`starfield for ${wall.toFixed(1)} s in a ${Viewport.width}x${Viewport.height} ` +
-    `viewport (the shown frame went on by ${((frame1 - frame0) / wall).toFixed(1)} a second):`);
-  console.log(`  renderer process CPU: ${shares.renderer.toFixed(1)}% of one core (goal <= 5%)`);
-  console.log(`  GPU process CPU: ${(shares.GPU || 0).toFixed(1)}%, browser process CPU: ` +
-    `${(shares.browser || 0).toFixed(1)}%`);
-}
+// What each subject is, how to start it in a page, when it shows its first frame (ms from
+// navigation), when it plays the starfield, and how many frames it has drawn.
+const Subjects = {
+  page: {
+    what: 'the page',
+    async open(page, origin) {
+      await page.goto(origin + '/intro.html');
+    },
+    firstFrame: () => performance.getEntriesByName('intro-first-frame')[0]?.startTime ?? null,
+    playing: () => window.introTest.shown() >= 150, // the starfield: frame 144 on
+    frames: () => window.introTest.shown(),
+  },
+  canvas: {
+    what: 'a whole 320x200 canvas put at each animation frame',
+    async open(page, origin) {
+      await page.goto(origin + '/canvas.html');
+    },
+    firstFrame: () => window.referenceFirstFrame ?? null,
+    playing: () => window.referenceFrames > 120, // past its loading, as the others are
+    frames: () => window.referenceFrames,
+  },
+  emulator: {
+    what: 'INTRO.COM in js-dos 8.4.1 (DOSBox, make dos\'s conf, its WebGL drawing)',
+    async open(page, origin) {
+      await page.goto(origin + '/');
+    },
+    firstFrame: () => window.emulator.firstFrame,
+    // the starfield: the title's second and the interference pattern's, well past
+    playing: () => window.emulator.firstShowFrame !== null &&
+      performance.now() - window.emulator.firstShowFrame > 5000,
+    frames: () => window.emulator.frames,
+  },
+};
+Subjects.emulator2d = { ...Subjects.emulator,
+  what: 'the same, js-dos drawing through a 2D canvas',
+  async open(page, origin) {
+    await page.goto(origin + '/2d');
+  },
+};
 
-// What this Chromium takes for any page that changes every animation frame: the floor under
-// the page's figure, in the same viewport. Each draws into its canvas's 2D context c, on the
-// page's main thread or in a dedicated worker through an OffscreenCanvas.
-const OnePixel = 'c.fillStyle = n % 2 ? "#fff" : "#000"; c.fillRect(0, 0, 1, 1);';
-const References = [
-  ['an animation-frame loop that draws nothing', '', 'main'],
-  ['one pixel of a canvas changed at each animation frame', OnePixel, 'main'],
-  ['a worker\'s animation-frame loop that draws nothing', '', 'worker'],
-  ['one pixel of a worker\'s OffscreenCanvas changed at each animation frame', OnePixel, 'worker'],
-];
-
-// The script of a reference page: draw at each animation frame of the thread it runs in, and
-// count them in window.referenceFrames (from a worker, once every 60).
-function referenceScript(drawing, where) {
-  const count = where === 'main' ? 'window.referenceFrames = n;' :
-    'if (n % 60 === 0) postMessage(n);';
-  const loop = `let n = 0; function loop() { ${drawing} n++; ${count} ` +
-    'requestAnimationFrame(loop); } requestAnimationFrame(loop);';
-  const canvas = 'document.querySelector("canvas")';
-  if (where === 'main')
-    return `const c = ${canvas}.getContext("2d"); ${loop}`;
-  const worker = `onmessage = e => { const c = e.data.getContext("2d"); ${loop} };`;
-  return `const w = new Worker(URL.createObjectURL(new Blob([${JSON.stringify(worker)}]))); ` +
-    `const o = ${canvas}.transferControlToOffscreen(); w.postMessage(o, [o]); ` +
-    'w.onmessage = e => { window.referenceFrames = e.data; };';
-}
-
-async function referenceCpu(browser) {
-  for (const [what, drawing, where] of References) {
-    const context = await browser.newContext({ viewport: Viewport });
-    const page = await context.newPage();
-    await page.setContent('<body style="margin:0;background:#000"><canvas width="320" ' +
-      'height="200" style="width:100vw;height:100vh;image-rendering:pixelated"></canvas><script>' +
-      referenceScript(drawing, where) + '</script>');
-    await page.waitForTimeout(1000);
-    const frames = () => page.evaluate(() => window.referenceFrames || 0);
-    const frame0 = await frames();
-    const { shares } = await cpuShares(browser, page);
-    const frame1 = await frames();
-    await context.close();
-    if (frame1 <= frame0)
-      throw new Error(`the reference page "${what}" ran no animation frame`);
-    console.log(`  reference, ${what}: renderer ${shares.renderer.toFixed(1)}%, ` +
-      `GPU ${(shares.GPU || 0).toFixed(1)}%`);
+// The reference: a canvas in the page's 4:3 box, each animation frame 155 of its pixels moved
+// and the whole canvas put again.
+const WholeCanvasPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><style>
+html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
+body { display: flex; align-items: center; justify-content: center; }
+canvas { display: block; width: min(100vw, calc(100vh * 4 / 3));
+  height: min(100vh, calc(100vw * 3 / 4)); image-rendering: pixelated; }
+</style></head><body><canvas width="320" height="200"></canvas><script>
+const context = document.querySelector('canvas').getContext('2d');
+const image = context.createImageData(320, 200), words = new Uint32Array(image.data.buffer);
+words.fill(0xFF000000);
+let n = 0;
+function frame() {
+  for (let i = 0; i < 155; i++) {
+    words[(i * 7919 + n * (i % 5 + 1)) % words.length] = 0xFF000000;
+    words[(i * 7919 + (n + 1) * (i % 5 + 1)) % words.length] = 0xFFFFFFFF;
   }
+  context.putImageData(image, 0, 0);
+  if (n++ === 0)
+    window.referenceFirstFrame = performance.now();
+  window.referenceFrames = n;
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
+// One load of a subject in a fresh context: its first frame, and what the server gave it.
+async function load(browser, server, subject, outside) {
+  const context = await closedContext(browser, server.origin, outside);
+  const page = await context.newPage();
+  server.takeCounts();
+  await subject.open(page, server.origin);
+  await page.waitForFunction(subject.firstFrame, null, { timeout: 20000 });
+  const first = await page.evaluate(subject.firstFrame);
+  const served = Object.values(server.takeCounts())[0] || { files: 0, bytes: 0 };
+  await context.close();
+  return { first, served };
+}
+
+// One measurement of a subject playing: renderer + GPU CPU, and its frames a second.
+async function playing(browser, server, subject, outside) {
+  const context = await closedContext(browser, server.origin, outside);
+  const page = await context.newPage();
+  await subject.open(page, server.origin);
+  await page.waitForFunction(subject.playing, null, { timeout: 30000, polling: 100 })
+    .catch(error => { throw new Error(`${subject.what} did not play: ${error.message}`); });
+  const frame0 = await page.evaluate(subject.frames);
+  const cpu = await cpuShares(browser);
+  const frame1 = await page.evaluate(subject.frames);
+  await context.close();
+  return { ...cpu, rate: (frame1 - frame0) / cpu.wall };
+}
+
+async function firstFrames(browser, server, outside) {
+  const loads = 2 * rounds, times = { page: [], emulator: [] };
+  let served = {};
+  for (let i = 0; i < loads; i++) {
+    for (const name of Object.keys(times)) {
+      const result = await load(browser, server, Subjects[name], outside);
+      times[name].push(result.first);
+      served[name] = result.served;
+    }
+  }
+  console.log(`navigation to first frame, ${loads} loads each (from the loopback address):`);
+  console.log(`  the page: ${summary(times.page, 'ms')} (goal <= 200 ms), ` +
+    `${grouped(served.page.bytes)} bytes in ${served.page.files} file`);
+  console.log(`  the emulator: ${summary(times.emulator, 'ms')}, ` +
+    `${grouped(served.emulator.bytes)} bytes in ${served.emulator.files} files`);
+}
+
+function printRound(round, results) {
+  const line = Object.entries(results).map(([name, r]) =>
+    `${name} ${r.total.toFixed(1)}% (renderer ${r.renderer.toFixed(1)}, GPU ${r.gpu.toFixed(1)}; ` +
+    `${r.rate.toFixed(1)} frames/s)`).join(', ');
+  console.log(`  round ${round}: ${line}`);
+}
+
+async function cpuRounds(browser, server, outside) {
+  console.log(`renderer + GPU process CPU in % of one core, ${seconds} s of starfield each, ` +
+    `${Viewport.width}x${Viewport.height}, software compositing:`);
+  const over = { canvas: [], emulator: [], emulator2d: [] };
+  for (let round = 1; round <= rounds; round++) {
+    const results = {};
+    for (const name of Object.keys(Subjects))
+      results[name] = await playing(browser, server, Subjects[name], outside);
+    printRound(round, results);
+    for (const name of Object.keys(over))
+      over[name].push(results.page.total / results[name].total);
+  }
+  const goals = { canvas: ' (goal <= 1.15)', emulator: ' (goal <= 0.2)', emulator2d: '' };
+  for (const name of Object.keys(over))
+    console.log(`the page over ${Subjects[name].what}: ${summary(over[name], '', 2)}` +
+      goals[name]);
 }
 
 sizes();
+const server = await serve(introCom, pagePath, WholeCanvasPage);
 const browser = await launchChromium();
+const outside = [];
 try {
-  await firstFrame(browser);
-  await starfieldCpu(browser);
-  await referenceCpu(browser);
+  await firstFrames(browser, server, outside);
+  await cpuRounds(browser, server, outside);
+  console.log(outside.length === 0 ? 'nothing was fetched from outside the loopback server' :
+    `refused, from outside: ${[...new Set(outside)].join(', ')}`);
 } finally {
   await browser.close();
+  await server.close();
 }

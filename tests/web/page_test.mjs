@@ -1,133 +1,38 @@
-// The intro's page (build/web/intro.html) in a real browser: Debian's chromium, driven by
-// playwright-core, one browser for every case, a fresh page each. Frames come from intro-capture.
+// The intro's page (build/web/intro.html) at a desk: a 1024 x 768 window, a keyboard and a
+// mouse. Frames come from intro-capture (page_harness.mjs runs the cases).
 // Usage: node page_test.mjs PAGE INTRO_CAPTURE [CASE...]
 // Each case waits for what the page does at given virtual frames (the ?hold=N hook), never for
-// a speed; the pacing case runs on Playwright's fake clock.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { launchChromium } from './browser.mjs';
-import { readPalettedPng } from './png.mjs';
+// a speed; the pacing cases run on Playwright's fake clock.
+import {
+  CaptureFrames, Failure, check, expectCanvasIs, expectEnd, fullscreen, open, pageUrl, readCanvas,
+  runCases, runTo, setHidden,
+} from './page_harness.mjs';
 
-const [pagePath, capturePath, ...only] = process.argv.slice(2);
-const pageUrl = pathToFileURL(resolve(pagePath)).href;
-const CaptureFrames = [35, 70, 200]; // the title, the interference pattern, the starfield
-const Blank = ' '.repeat(80);
+const FrameRate = 125875 / 1796 / 1000; // frames a millisecond
+const RafSlack = 34; // ms: two animation frames of 60 Hz
 
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
+// What the page shows t ms after its start when paced: the range of frames it may be at.
+function pacedRange(t) {
+  return [Math.floor((t - RafSlack) * FrameRate), Math.floor(t * FrameRate)];
 }
 
-// intro-capture's frames, as the headless virtual PC gives them.
-function captureFrames() {
-  const dir = mkdtempSync(join(tmpdir(), 'web-test-'));
-  try {
-    execFileSync(capturePath, ['--out', dir, '--frames', CaptureFrames.join(','),
-      '--until-frame', String(Math.max(...CaptureFrames))]);
-    const frames = {};
-    for (const n of CaptureFrames)
-      frames[n] = readPalettedPng(join(dir, `frame-${String(n).padStart(5, '0')}.png`));
-    return frames;
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
-const captured = captureFrames();
-
-// What the canvas shows, as RGBA bytes. Read through a copy: the page's canvas is never read
-// back, which the browser would warn of when done often.
-async function readCanvas(page) {
-  const { width, height, base64 } = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
-    const data = context.getImageData(0, 0, copy.width, copy.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i++) text += String.fromCharCode(data[i]);
-    return { width: copy.width, height: copy.height, base64: btoa(text) };
+// Settles with what the page's function gives, or fails after ms when the page never answers
+// (a page that runs ahead without giving the browser its turn).
+async function answer(page, fn, arg, ms = 20000) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Failure(`the page did not answer in ${ms} ms`)), ms);
   });
-  return { width, height, rgba: Buffer.from(base64, 'base64') };
-}
-
-// The canvas's pixels against a captured frame, each colour index through the PNG's palette.
-async function expectCanvasIs(page, frame) {
-  const png = captured[frame];
-  check(png.width === 320 && png.height === 200, `frame ${frame} is ${png.width}x${png.height}`);
-  check(new Set(png.pixels).size > 1, `intro-capture's frame ${frame} is one colour`);
-  const { width, height, rgba } = await readCanvas(page);
-  check(width === 320 && height === 200, `the canvas is ${width}x${height} at frame ${frame}`);
-  let wrong = 0, first = '';
-  for (let i = 0; i < png.pixels.length; i++) {
-    const c = png.pixels[i], p = png.palette;
-    const want = [p[3 * c], p[3 * c + 1], p[3 * c + 2], 255];
-    const got = [...rgba.subarray(4 * i, 4 * i + 4)];
-    if (want.some((v, k) => v !== got[k]) && wrong++ === 0)
-      first = `(${i % 320},${Math.floor(i / 320)}) is ${got} for index ${c}, want ${want}`;
+  try {
+    return await Promise.race([page.evaluate(fn, arg), late]);
+  } finally {
+    clearTimeout(timer);
   }
-  check(wrong === 0, `frame ${frame}: ${wrong} pixels differ, first ${first}`);
 }
 
-// Goes on to frame n; returns the frame the page then holds at (null when the show ended).
-function runTo(page, n) {
-  return page.evaluate(frame => window.introTest.runTo(frame), n);
-}
-
-async function open(page, hold) {
-  await page.goto(pageUrl + (hold === undefined ? '' : `?hold=${hold}`));
-  if (hold !== undefined)
-    await page.waitForFunction(n => window.introTest && window.introTest.held() === n, hold);
-}
-
-// Which of the text screen's 80 x 25 cells the canvas shows anything in, as "row,column".
-async function litCells(page) {
-  const { width, height, rgba } = await readCanvas(page);
-  const cellWidth = width / 80, cellHeight = height / 25, lit = new Set();
-  for (let i = 0; i < rgba.length; i += 4) {
-    if (rgba[i] + rgba[i + 1] + rgba[i + 2] === 0) continue;
-    const x = (i / 4) % width, y = Math.floor(i / 4 / width);
-    lit.add(`${Math.floor(y / cellHeight)},${Math.floor(x / cellWidth)}`);
-  }
-  return [...lit].sort();
-}
-
-// The end: the exit code, "Run again", and the text screen holding firstLine in its top row
-// (blank elsewhere) with the cursor in column 0 of row cursorRow.
-async function expectEnd(page, code, firstLine, cursorRow) {
-  check(await runTo(page, 1e9) === null, 'the show did not end');
-  const shown = await page.locator('#exit-code').textContent();
-  check(shown === `Exit code ${code}`, `the page says "${shown}", want "Exit code ${code}"`);
-  check(await page.locator('#run-again').isVisible(), '"Run again" is not shown');
-  const lines = await page.evaluate(() => window.introTest.textScreen());
-  check(lines && lines.length === 25, 'no 80x25 text screen');
-  const want = [firstLine.padEnd(80), ...Array(24).fill(Blank)];
-  check(lines.every((line, i) => line === want[i]), `text screen ${JSON.stringify(lines[0])}...`);
-  const cells = [...firstLine].flatMap((c, column) => c === ' ' ? [] : [`0,${column}`]);
-  const lit = new Set([...cells, `${cursorRow},0`]);
-  const drawn = await litCells(page);
-  check(drawn.length === lit.size && drawn.every(cell => lit.has(cell)),
-    `the text screen shows cells ${drawn.join(' ')}, want ${[...lit].sort().join(' ')}`);
-}
-
-// Hides or shows the page as the page sees it (headless Chromium itself never hides it): the
-// document's visibility, and the visibilitychange event.
-async function setHidden(page, hidden) {
-  await page.evaluate(hide => {
-    const state = { hidden: hide, visibilityState: hide ? 'hidden' : 'visible' };
-    for (const [name, value] of Object.entries(state))
-      Object.defineProperty(document, name, { configurable: true, get: () => value });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
-
-async function fullscreen(page) {
-  return page.evaluate(() => document.fullscreenElement !== null);
-}
+// ?hold values that name no frame the show numbers (0 to 2^32 - 1), each ignored.
+const BadHolds = ['1e99', 'Infinity', '9'.repeat(100000), 'abc', '-1', '', '1.5', '0x10', '+7',
+  ' 7', '7 ', '4294967296'];
 
 const Cases = {
   // Loaded: the title, the focus, and frames equal to intro-capture's, pixel for pixel.
@@ -179,16 +84,20 @@ const Cases = {
       frame += 2;
       check(await runTo(page, frame) === frame, `${key} ended the show`);
     }
-    const toggles = [['Alt+Enter', true], ['F11', false], ['dblclick', true], ['Alt+Enter', false]];
+    const toggles = [['click', false], ['Alt+Enter', true], ['F11', false], ['dblclick', true],
+      ['click', true], ['Alt+Enter', false]];
     for (const [key, full] of toggles) {
       if (key === 'dblclick')
         await page.dblclick('#screen');
+      else if (key === 'click')
+        await page.click('#screen');
       else
         await page.keyboard.press(key);
       frame += 2;
       check(await runTo(page, frame) === frame, `${key} ended the show`);
       check(await fullscreen(page) === full,
         `${key} did not turn fullscreen ${full ? 'on' : 'off'}`);
+      check(await page.locator('#controls').isHidden(), `${key} showed the touch controls`);
     }
     await page.keyboard.press('KeyX');
     await expectEnd(page, 0, '', 0);
@@ -215,6 +124,49 @@ const Cases = {
       getComputedStyle(document.getElementById('screen')).imageRendering,
       getComputedStyle(document.body).backgroundColor]);
     check(style[0] === 'pixelated' && style[1] === 'rgb(0, 0, 0)', `styles ${style}`);
+    check(await page.locator('#controls').isHidden(), 'the touch controls show untouched');
+  },
+
+  // A ?hold that names no frame the show numbers plays the page as without it: paced, never
+  // held, answering. The fake clock stands still but for the second it is run on.
+  async bad_holds_play(page) {
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 60000); // ahead of the clock, however slow this is
+    const state = () => answer(page, () => [window.introTest.held(), window.introTest.shown()]);
+    for (const hold of BadHolds) {
+      await page.goto(`${pageUrl}?hold=${encodeURIComponent(hold)}`);
+      const name = JSON.stringify(hold.length > 12 ? hold.slice(0, 12) + '...' : hold);
+      const before = (await state())[1];
+      await page.clock.runFor(1000);
+      const [held, shown] = await state();
+      const [low, high] = before === null ? pacedRange(1000) : // the first frame comes in it
+        [before + Math.floor((1000 - RafSlack) * FrameRate),
+          before + 1 + Math.ceil(1000 * FrameRate)];
+      check(held === null, `?hold=${name} held at frame ${held}`);
+      check(shown >= low && shown <= high,
+        `?hold=${name}: frame ${shown} 1 s after frame ${before}, want ${low}..${high}`);
+    }
+  },
+
+  // A whole number of frames, leading zeros and all, is held at; the first frame too.
+  async holds_at_whole_numbers(page) {
+    for (const [hold, frame] of [['0', 0], ['007', 7], ['35', 35]]) {
+      await page.goto(`${pageUrl}?hold=${hold}`);
+      await page.waitForFunction(n => window.introTest && window.introTest.held() === n, frame);
+    }
+  },
+
+  // Running ahead to a hold far off (the last frame the show numbers) the page answers: it
+  // renders, takes keys, and a Space in the starfield ends the show with code 0.
+  async running_ahead_answers(page) {
+    await page.goto(`${pageUrl}?hold=4294967295`);
+    await page.waitForFunction(() => window.introTest && window.introTest.reached() >= 200);
+    check(await answer(page, () => window.introTest.shown()) === null,
+      'the page drew a frame before the hold');
+    await page.keyboard.press('Space');
+    await page.locator('#end').waitFor();
+    const shown = await page.locator('#exit-code').textContent();
+    check(shown === 'Exit code 0', `the page says "${shown}" after a Space while running ahead`);
   },
 
   // Paced on a fake clock: 125875/1796 frames a second whatever the animation frame rate, and a
@@ -222,11 +174,11 @@ const Cases = {
   async paced_to_the_virtual_clock(page) {
     await page.clock.install();
     await open(page);
-    const rate = 125875 / 1796 / 1000, slack = 34; // two animation frames of 60 Hz
+    const rate = FrameRate, slack = RafSlack;
     await page.clock.runFor(2000);
     const at2s = await page.evaluate(() => window.introTest.shown());
-    check(at2s >= Math.floor((2000 - slack) * rate) && at2s <= Math.floor(2000 * rate),
-      `frame ${at2s} shown after 2 s`);
+    const [low2s, high2s] = pacedRange(2000);
+    check(at2s >= low2s && at2s <= high2s, `frame ${at2s} shown after 2 s`);
     await page.clock.fastForward(10000);
     await page.clock.runFor(1000);
     const after = await page.evaluate(() => window.introTest.shown());
@@ -240,7 +192,7 @@ const Cases = {
   async hidden_page_pauses(page) {
     await page.clock.install();
     await open(page);
-    const rate = 125875 / 1796 / 1000, slack = 34; // two animation frames of 60 Hz
+    const rate = FrameRate, slack = RafSlack;
     const shown = () => page.evaluate(() => window.introTest.shown());
     await page.clock.runFor(3000);
     await setHidden(page, true);
@@ -260,40 +212,4 @@ const Cases = {
   },
 };
 
-// A case in a page of its own, which may load nothing but itself and say nothing in its console.
-async function runCase(browser, name) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-  const page = await context.newPage();
-  const said = [], fetched = [];
-  page.on('console', message => {
-    if (message.type() === 'error' || message.type() === 'warning')
-      said.push(`${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', error => said.push(`uncaught: ${error.message}`));
-  page.on('request', request => fetched.push(request.url()));
-  try {
-    await Cases[name](page);
-    check(said.length === 0, `the console says: ${said.join(' | ')}`);
-    const foreign = fetched.filter(url => url.split('?')[0] !== pageUrl);
-    check(foreign.length === 0, `the page loads ${foreign.join(', ')}`);
-  } finally {
-    await context.close();
-  }
-}
-
-const browser = await launchChromium();
-let failed = 0;
-try {
-  for (const name of only.length > 0 ? only : Object.keys(Cases)) {
-    try {
-      await runCase(browser, name);
-      console.log(`ok   ${name}`);
-    } catch (error) {
-      failed++;
-      console.log(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
-    }
-  }
-} finally {
-  await browser.close();
-}
-process.exit(failed === 0 ? 0 : 1);
+await runCases(Cases, { viewport: { width: 1024, height: 768 } });

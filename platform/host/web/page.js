@@ -2,12 +2,16 @@
 // The page around the virtual PC (IntroModule, one instance a run): it paces the PC's frames to
 // the browser's animation frames, draws them, hands in the keys and shows how the PC ends.
 //
-// Test hook: with ?hold=N in the address the run goes as fast as it can to frame N, draws it and
-// holds there; window.introTest.runTo(M) goes on to frame M (null: paced from there on).
+// Test hook: with ?hold=N in the address (N a whole number of frames, 0 to the last frame the
+// show can number) the run goes as fast as it can to frame N, giving the browser its turn every
+// few milliseconds, draws it and holds there; any other ?hold is ignored.
+// window.introTest.runTo(M) goes on to frame M (null: paced from there on).
 // introTest.shown() is the frame on the canvas; the mark intro-first-frame, the first one drawn.
 (function () {
   const FrameRate = 125875 / 1796; // mode 13h frames a second: 25.175 MHz / (800 x 449)
   const MaxLagMs = 250; // a frame later than this is not caught up with: the pacing starts anew
+  const LastFrame = 0xFFFFFFFF; // the frame number is 32 bits wide: the show numbers no later one
+  const RunAheadSliceMs = 20; // running ahead to a hold, the browser has its turn this often
   const Width = 320, Height = 200;
   const TextColumns = 80, TextRows = 25, CellWidth = 9, CellHeight = 16;
   const Shift = 1, Ctrl = 2, Alt = 4, CapsLock = 8, NumLock = 16; // keystroke.h's ShiftBits
@@ -21,9 +25,16 @@
   const imageWords = new Uint32Array(image.data.buffer);
   const colours = new Uint32Array(256);
   const shownPicture = new Uint8Array(Width * Height); // the colour indices on the canvas
+  let wordsStale = true; // whether image's colours may differ from shownPicture's through colours
 
-  const query = new URLSearchParams(location.search);
-  const firstHold = query.has('hold') ? Number(query.get('hold')) : null;
+  // The frame that ?hold= names, or null when it names none the show reaches.
+  function holdFrame(text) {
+    if (text === null || !/^[0-9]+$/.test(text))
+      return null;
+    const frame = Number(text);
+    return frame <= LastFrame ? frame : null;
+  }
+  const firstHold = holdFrame(new URLSearchParams(location.search).get('hold'));
 
   let machine = null; // the running instance, null between runs
   let runEnded = true;
@@ -34,6 +45,11 @@
   let textLines = null; // the text screen's 25 lines, when it is shown
   let drawnOnce = false; // since the page loaded
   let whenShown = null; // ends the wait of a hidden page
+  let reached = null; // the last frame the PC has handed over in this run
+  let sliceStart = 0; // when the browser last had its turn, running ahead (ms)
+  const turns = new MessageChannel(); // a task for the browser's turn, with no timer's clamp
+  let turnTaken = null;
+  turns.port1.onmessage = () => turnTaken();
 
   // When frame n is due: frame baseFrame at baseTime (ms, animation frame time), the rest at
   // FrameRate after it.
@@ -60,14 +76,26 @@
     return new Promise(resolve => { whenShown = resolve; });
   }
 
-  // Whether picture is what the canvas shows already.
-  function isShown(picture) {
-    if (shownFrame === null)
-      return false;
-    for (let i = 0; i < picture.length; i++)
-      if (picture[i] !== shownPicture[i])
-        return false;
-    return true;
+  // Brings shownPicture, and the image's colours, to picture; whether any pixel changed. Only
+  // the changed pixels are looked up: a star step moves a few hundred.
+  function update(picture) {
+    if (wordsStale) {
+      wordsStale = false;
+      shownPicture.set(picture);
+      for (let i = 0; i < picture.length; i++)
+        imageWords[i] = colours[picture[i]];
+      return true;
+    }
+    let changed = false;
+    for (let i = 0; i < picture.length; i++) {
+      const index = picture[i];
+      if (index !== shownPicture[i]) {
+        shownPicture[i] = index;
+        imageWords[i] = colours[index];
+        changed = true;
+      }
+    }
+    return changed;
   }
 
   function draw(number, picture) {
@@ -77,12 +105,9 @@
       canvas.classList.remove('text');
       shownFrame = null;
     }
-    if (!isShown(picture)) { // an unchanged canvas costs the browser no new frame
-      shownPicture.set(picture);
-      for (let i = 0; i < picture.length; i++)
-        imageWords[i] = colours[picture[i]];
+    // an unchanged canvas costs the browser no new frame
+    if (update(picture) || shownFrame === null)
       context.putImageData(image, 0, 0);
-    }
     if (!drawnOnce) {
       drawnOnce = true;
       performance.mark('intro-first-frame');
@@ -96,10 +121,23 @@
     waiters.forEach(resolve => resolve(value));
   }
 
+  // Settles once the browser has had its turn: its input, its timers and its rendering.
+  function browserTurn() {
+    return new Promise(resolve => {
+      turnTaken = resolve;
+      turns.port2.postMessage(null);
+    });
+  }
+
   // A test run's frame: run on to the hold frame, draw it there and wait for runTo.
   async function heldFrame(number, picture) {
-    if (number < holdAt)
+    if (number < holdAt) {
+      if (performance.now() - sliceStart >= RunAheadSliceMs) {
+        await browserTurn();
+        sliceStart = performance.now();
+      }
       return 1;
+    }
     draw(number, picture);
     const released = new Promise(resolve => { release = resolve; });
     settleWaiters(number);
@@ -110,12 +148,14 @@
 
   const page = {
     palette(rgb) {
+      wordsStale = true;
       for (let i = 0; i < 256; i++)
         colours[i] = (0xFF000000 | rgb[3 * i + 2] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i]) >>> 0;
     },
 
     // Draws frame number when it is the one due, and returns when the next frame may start.
     async frame(number, picture) {
+      reached = number;
       if (holdAt !== null)
         return heldFrame(number, picture);
       while (number > pace.due) {
@@ -136,6 +176,8 @@
       showTextScreen(consoleBytes);
       exitCode.textContent = ended ? 'Exit code ' + code : 'Stopped';
       endBar.hidden = false;
+      touch.running(false);
+      ScreenWake.hold(false);
       settleWaiters(null);
     },
   };
@@ -190,11 +232,15 @@
     endBar.hidden = true;
     textLines = null;
     holdAt = firstHold;
+    reached = null;
+    sliceStart = performance.now();
     pace.started = false;
     pace.due = -1;
     canvas.setAttribute('aria-label', 'The PC\'s screen');
     canvas.focus();
     runEnded = false;
+    touch.running(true);
+    ScreenWake.hold(true);
     IntroModule({ page: page }).then(instance => {
       if (!runEnded)
         machine = instance;
@@ -218,6 +264,20 @@
     else if (document.documentElement.requestFullscreen)
       document.documentElement.requestFullscreen().catch(() => {});
   }
+
+  // The Space bar's keystroke: what a tap on the picture types.
+  function tapKey() {
+    if (machine !== null)
+      machine._PageKeyDown(PcScanCodes.Space, 0, 0x20);
+  }
+
+  // Ctrl+Pause: the Break key.
+  function ctrlBreak() {
+    if (machine !== null)
+      machine._PageKeyDown(PcScanCodes.Pause, Ctrl, 0);
+  }
+
+  const touch = TouchControls(canvas, { tap: tapKey, ctrlBreak, fullscreen: toggleFullscreen });
 
   function onKeyDown(event) {
     if (isFullscreenKey(event)) {
@@ -247,7 +307,10 @@
   }
   document.addEventListener('visibilitychange', onVisibilityChange);
   addEventListener('keydown', onKeyDown);
-  addEventListener('dblclick', toggleFullscreen);
+  addEventListener('dblclick', () => {
+    if (!touch.touchedLast())
+      toggleFullscreen();
+  });
   runAgain.addEventListener('click', () => {
     if (machine === null)
       start();
@@ -271,6 +334,10 @@
     },
     shown() {
       return shownFrame;
+    },
+    // The last frame the PC has reached, drawn or not (running ahead), null before the first.
+    reached() {
+      return reached;
     },
     textScreen() {
       return textLines;

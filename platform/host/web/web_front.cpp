@@ -8,9 +8,10 @@
 
 // The page draws frame number (bytes of picture) if it is the one due and, under ASYNCIFY,
 // holds the show until the next frame may start: the show's loops give the browser its turn
-// here. Always 1: a run on the page goes on until the show ends.
+// here. Always 1: a run on the page goes on until the show ends. (A 32-bit value reaches
+// JavaScript signed: >>> 0 gives the frame number back.)
 EM_ASYNC_JS(int, PageFrame, (uint32_t number, const uint8_t *picture, uint32_t bytes), {
-    return await Module.page.frame(number, HEAPU8.subarray(picture, picture + bytes));
+    return await Module.page.frame(number >>> 0, HEAPU8.subarray(picture, picture + bytes));
 });
 
 // The colours the page shows the 256 colour indices in: 768 bytes of red, green and blue.

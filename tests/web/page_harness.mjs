@@ -1,0 +1,181 @@
+// What the page's tests share: build/web/intro.html in Debian's chromium, driven by
+// playwright-core, one browser for every case and a fresh context each; intro-capture's frames
+// to hold the canvas against; the waits and checks the cases are written in.
+// A test file is run as: node FILE PAGE INTRO_CAPTURE [CASE...]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launchChromium } from './browser.mjs';
+import { readPalettedPng } from './png.mjs';
+
+const [pagePath, capturePath, ...only] = process.argv.slice(2);
+export const pageUrl = pathToFileURL(resolve(pagePath)).href;
+export const CaptureFrames = [35, 70, 200]; // the title, the interference pattern, the starfield
+const Blank = ' '.repeat(80);
+
+export class Failure extends Error {}
+export function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+// intro-capture's frames, as the headless virtual PC gives them.
+function captureFrames() {
+  const dir = mkdtempSync(join(tmpdir(), 'web-test-'));
+  try {
+    execFileSync(capturePath, ['--out', dir, '--frames', CaptureFrames.join(','),
+      '--until-frame', String(Math.max(...CaptureFrames))]);
+    const frames = {};
+    for (const n of CaptureFrames)
+      frames[n] = readPalettedPng(join(dir, `frame-${String(n).padStart(5, '0')}.png`));
+    return frames;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+const captured = captureFrames();
+
+// What the canvas shows, as RGBA bytes. Read through a copy: the page's canvas is never read
+// back, which the browser would warn of when done often.
+export async function readCanvas(page) {
+  const { width, height, base64 } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i++) text += String.fromCharCode(data[i]);
+    return { width: copy.width, height: copy.height, base64: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(base64, 'base64') };
+}
+
+// The canvas's pixels against a captured frame, each colour index through the PNG's palette.
+export async function expectCanvasIs(page, frame) {
+  const png = captured[frame];
+  check(png.width === 320 && png.height === 200, `frame ${frame} is ${png.width}x${png.height}`);
+  check(new Set(png.pixels).size > 1, `intro-capture's frame ${frame} is one colour`);
+  const { width, height, rgba } = await readCanvas(page);
+  check(width === 320 && height === 200, `the canvas is ${width}x${height} at frame ${frame}`);
+  let wrong = 0, first = '';
+  for (let i = 0; i < png.pixels.length; i++) {
+    const c = png.pixels[i], p = png.palette;
+    const want = [p[3 * c], p[3 * c + 1], p[3 * c + 2], 255];
+    const got = [...rgba.subarray(4 * i, 4 * i + 4)];
+    if (want.some((v, k) => v !== got[k]) && wrong++ === 0)
+      first = `(${i % 320},${Math.floor(i / 320)}) is ${got} for index ${c}, want ${want}`;
+  }
+  check(wrong === 0, `frame ${frame}: ${wrong} pixels differ, first ${first}`);
+}
+
+// Goes on to frame n; returns the frame the page then holds at (null when the show ended).
+export function runTo(page, n) {
+  return page.evaluate(frame => window.introTest.runTo(frame), n);
+}
+
+export async function open(page, hold) {
+  await page.goto(pageUrl + (hold === undefined ? '' : `?hold=${hold}`));
+  if (hold !== undefined)
+    await page.waitForFunction(n => window.introTest && window.introTest.held() === n, hold);
+}
+
+// Which of the text screen's 80 x 25 cells the canvas shows anything in, as "row,column".
+export async function litCells(page) {
+  const { width, height, rgba } = await readCanvas(page);
+  const cellWidth = width / 80, cellHeight = height / 25, lit = new Set();
+  for (let i = 0; i < rgba.length; i += 4) {
+    if (rgba[i] + rgba[i + 1] + rgba[i + 2] === 0) continue;
+    const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+    lit.add(`${Math.floor(y / cellHeight)},${Math.floor(x / cellWidth)}`);
+  }
+  return [...lit].sort();
+}
+
+// The end: the exit code, "Run again", and the text screen holding firstLine in its top row
+// (blank elsewhere) with the cursor in column 0 of row cursorRow.
+export async function expectEnd(page, code, firstLine, cursorRow) {
+  check(await runTo(page, 1e9) === null, 'the show did not end');
+  const shown = await page.locator('#exit-code').textContent();
+  check(shown === `Exit code ${code}`, `the page says "${shown}", want "Exit code ${code}"`);
+  check(await page.locator('#run-again').isVisible(), '"Run again" is not shown');
+  const lines = await page.evaluate(() => window.introTest.textScreen());
+  check(lines && lines.length === 25, 'no 80x25 text screen');
+  const want = [firstLine.padEnd(80), ...Array(24).fill(Blank)];
+  check(lines.every((line, i) => line === want[i]), `text screen ${JSON.stringify(lines[0])}...`);
+  const cells = [...firstLine].flatMap((c, column) => c === ' ' ? [] : [`0,${column}`]);
+  const lit = new Set([...cells, `${cursorRow},0`]);
+  const drawn = await litCells(page);
+  check(drawn.length === lit.size && drawn.every(cell => lit.has(cell)),
+    `the text screen shows cells ${drawn.join(' ')}, want ${[...lit].sort().join(' ')}`);
+}
+
+// Hides or shows the page as the page sees it (headless Chromium itself never hides it): the
+// document's visibility, and the visibilitychange event.
+export async function setHidden(page, hidden) {
+  await page.evaluate(hide => {
+    const state = { hidden: hide, visibilityState: hide ? 'hidden' : 'visible' };
+    for (const [name, value] of Object.entries(state))
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+export async function fullscreen(page) {
+  return page.evaluate(() => document.fullscreenElement !== null);
+}
+
+
+// Where the element of selector lies on the page: { x, y, width, height } in CSS pixels.
+export async function boxOf(page, selector) {
+  return page.evaluate(s => {
+    const { x, y, width, height } = document.querySelector(s).getBoundingClientRect();
+    return { x, y, width, height };
+  }, selector);
+}
+
+// A case in a context of its own (options: Playwright's, the viewport and the screen), whose
+// page may load nothing but itself and say nothing in its console.
+async function runCase(browser, options, name, test) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const said = [], fetched = [];
+  page.on('console', message => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      said.push(`${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', error => said.push(`uncaught: ${error.message}`));
+  page.on('request', request => fetched.push(request.url()));
+  try {
+    await test(page);
+    check(said.length === 0, `the console says: ${said.join(' | ')}`);
+    const foreign = fetched.filter(url => url.split('?')[0] !== pageUrl);
+    check(foreign.length === 0, `the page loads ${foreign.join(', ')}`);
+  } finally {
+    await context.close();
+  }
+}
+
+// Runs the cases (name: async function of a page) named on the command line, or all of them,
+// each in a context made with options; exits 0 when all pass.
+export async function runCases(cases, options) {
+  const browser = await launchChromium();
+  let failed = 0;
+  try {
+    for (const name of only.length > 0 ? only : Object.keys(cases)) {
+      try {
+        await runCase(browser, options, name, cases[name]);
+        console.log(`ok   ${name}`);
+      } catch (error) {
+        failed++;
+        console.log(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  process.exit(failed === 0 ? 0 : 1);
+}
