@@ -38,7 +38,7 @@ const Cases = {
   // Loaded: the title, the focus, and frames equal to intro-capture's, pixel for pixel.
   async frames(page) {
     await open(page, CaptureFrames[0]);
-    check(await page.title() === 'Zambrelloquintex Intro', `title "${await page.title()}"`);
+    check(/^Zambrelloquintex Intro \d+\.\d+\.\d+$/.test(await page.title()), `title "${await page.title()}"`);
     check(await page.evaluate(() => document.activeElement.id === 'screen' && document.hasFocus()),
       'the page does not have the focus on load');
     for (const frame of CaptureFrames) {
