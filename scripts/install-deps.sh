@@ -23,7 +23,8 @@ unit="libgtest-dev"                           # the unit tests: GoogleTest
 # probe, the MP4s decoded by ffmpeg and by OpenH264, the page in Debian's chromium driven from
 # Debian's node.
 tests="xvfb xauth xdotool libx11-dev ffmpeg libopenh264-dev chromium nodejs npm"
-release="zip"                                 # the release archive, written as DOS reads it
+# The release: its archive, and the tool with which CPack finds the package's dependencies.
+release="zip file"
 lint="lintian"                                # the Debian package checked by Debian's rules
 fuzz="libclang-rt-14-dev"                     # clang's libFuzzer and sanitizer runtimes
 bench="libbenchmark-dev"                      # the headless machine's benchmark
