@@ -1,4 +1,5 @@
 # Copy IMAGE to OUTPUT if it is at most MAX_BYTES long; fail otherwise, leaving no OUTPUT.
+# Silent when it fits: the size report (size-report.sh, make bench) says where the bytes go.
 file(SIZE ${IMAGE} bytes)
 get_filename_component(name ${OUTPUT} NAME)
 if(bytes GREATER MAX_BYTES)
@@ -6,4 +7,3 @@ if(bytes GREATER MAX_BYTES)
   message(FATAL_ERROR "${name} would be ${bytes} bytes, more than its ${MAX_BYTES}")
 endif()
 file(COPY_FILE ${IMAGE} ${OUTPUT})
-message(STATUS "${name}: ${bytes} bytes of ${MAX_BYTES}")
