@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "picture_scale.h"
+
 namespace capture {
 
 struct Options {
@@ -24,6 +26,7 @@ struct RecordingFiles {
     std::string Apng;  // animated PNG
     std::string Gif;   // animated GIF
     uint32_t VideoWidth = 1600, VideoHeight = 1200; // whole multiples of 320 and 200
+    PictureSize ApngSize, GifSize; // the picture widened as the window widens it
 };
 
 // Whether any recording is asked for.

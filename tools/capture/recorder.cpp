@@ -83,7 +83,7 @@ static bool OpenRecordings(const RecordingFiles &files, uint32_t last, Recorders
         recordings.push_back(
             OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, frames, error));
     if (error.empty() && !files.Apng.empty())
-        recordings.push_back(OpenApng(files.Apng, error));
+        recordings.push_back(OpenApng(files.Apng, files.ApngSize, error));
     if (error.empty() && !files.Gif.empty())
         recordings.push_back(OpenGif(files.Gif, error));
     return error.empty();
