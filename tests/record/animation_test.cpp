@@ -175,24 +175,71 @@ bool LoopsForEver(const SavedImage &image)
     return false;
 }
 
-// Compose every image of the file on the canvas (disposal: leave in place, no transparency).
+// The lowest palette entry of this colour: the one picture of every VGA picture that shows the
+// same colours (entries 248 to 255 are as black as 0); -1 when no entry has it.
+int LowestEntryOf(const GifColorType &c)
+{
+    for (int i = 0; i < 256; i++)
+        if (WidenedEntry(i) == Rgb8Colour{c.Red, c.Green, c.Blue})
+            return i;
+    return -1;
+}
+
+// A machine frame as its colours show it: each pixel as the lowest entry of its colour.
+Picture AsShown(const Picture &picture)
+{
+    static const std::vector<uint8_t> lowest = [] {
+        std::vector<uint8_t> table(256);
+        for (int i = 0; i < 256; i++) {
+            Rgb8Colour c = WidenedEntry(i);
+            table[size_t(i)] = uint8_t(LowestEntryOf({uint8_t(c.R), uint8_t(c.G), uint8_t(c.B)}));
+        }
+        return table;
+    }();
+    Picture shown(picture.size());
+    for (size_t i = 0; i < picture.size(); i++)
+        shown[i] = lowest[picture[i]];
+    return shown;
+}
+
+// One image laid on the canvas as a browser does: through its own colour table or the
+// global one, its transparent pixels leaving the canvas as it was. False when it holds an
+// entry past its table, a colour not in the VGA palette, or leaves a pixel never covered.
+bool Lay(const GifFileType *gif, const SavedImage &image, int transparent, Picture &canvas,
+         std::vector<bool> &covered)
+{
+    const GifImageDesc &d = image.ImageDesc;
+    const ColorMapObject *map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
+    for (int y = 0; y < d.Height; y++)
+        for (int x = 0; x < d.Width; x++) {
+            int index = image.RasterBits[y * d.Width + x];
+            size_t at = size_t(d.Top + y) * 320 + size_t(d.Left + x);
+            if (index == transparent)
+                continue;
+            int entry = index < map->ColorCount ? LowestEntryOf(map->Colors[index]) : -1;
+            if (entry < 0)
+                return false;
+            canvas[at] = uint8_t(entry);
+            covered[at] = true;
+        }
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
+// Compose every image of the file on the canvas (disposal: leave in place).
 void Compose(GifFileType *gif, GifRecording &r)
 {
     Picture canvas(64000, 0);
+    std::vector<bool> covered(64000, false);
     int64_t t = 0;
-    for (int k = 0; k < gif->ImageCount; k++) {
+    for (int k = 0; k < gif->ImageCount && r.Error.empty(); k++) {
         const SavedImage &image = gif->SavedImages[k];
         GraphicsControlBlock control{};
         DGifSavedExtensionToGCB(gif, k, &control);
-        if (control.TransparentColor != NO_TRANSPARENT_COLOR ||
-            (control.DisposalMode != DISPOSE_DO_NOT &&
-             control.DisposalMode != DISPOSAL_UNSPECIFIED))
-            r.Error = "image " + std::to_string(k) + " needs more than this test composes";
+        if ((control.DisposalMode != DISPOSE_DO_NOT &&
+             control.DisposalMode != DISPOSAL_UNSPECIFIED) ||
+            !Lay(gif, image, control.TransparentColor, canvas, covered))
+            r.Error = "image " + std::to_string(k) + " cannot be composed";
         const GifImageDesc &d = image.ImageDesc;
-        for (int y = 0; y < d.Height; y++)
-            for (int x = 0; x < d.Width; x++)
-                canvas[size_t(d.Top + y) * 320 + size_t(d.Left + x)] =
-                    image.RasterBits[y * d.Width + x];
         r.Frames.Frames.push_back({t * 10, canvas, uint32_t(d.Left), uint32_t(d.Top),
                                    uint32_t(d.Width), uint32_t(d.Height)});
         r.Delays.push_back(control.DelayTime);
@@ -256,7 +303,8 @@ TEST(Gif, EachTwoCentisecondsShowTheVgaFrameOnTheScreenThen)
     int64_t t = 0;
     for (; FrameAtMs(t) < Frames; t += 20) {
         uint32_t due = FrameAtMs(t);
-        EXPECT_TRUE(At(r.Frames, t).Canvas == machine[due]) << t << " ms: VGA frame " << due;
+        EXPECT_TRUE(At(r.Frames, t).Canvas == AsShown(machine[due]))
+            << t << " ms: VGA frame " << due;
     }
     EXPECT_EQ(r.Frames.EndMs, t); // 4300 ms: the 2 cs steps that begin within the run
 }

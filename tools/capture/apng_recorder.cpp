@@ -18,9 +18,10 @@ namespace {
 constexpr uint32_t MaxDelayMs = 65535;
 
 // The palette entry made transparent: black, like 0 and 248 to 254, and never drawn by the
-// show. A frame after the first stores each pixel that did not change as this, over the
-// picture before (blend op over); a pixel of this colour that must be stored is stored as 0.
-constexpr uint8_t Unchanged = 255;
+// show. A frame after the first, blended over the picture before, stores each pixel that did
+// not change as this, or as its colour where that goes on from the byte before; a pixel of
+// this colour that must be stored is stored as 0.
+constexpr uint8_t Transparent = 255;
 constexpr uint8_t SameBlack = 0;
 
 // fcTL's blend ops.
@@ -60,7 +61,7 @@ class ApngRecorder final : public Recorder {
     uint32_t sequence_ = 0;      // of fcTL and fdAT chunks
     uint32_t frames_ = 0;
     PendingFrame pending_;
-    // The last picture and the one just handed over, each with Unchanged as SameBlack.
+    // The last picture and the one just handed over, each with Transparent as SameBlack.
     std::vector<uint8_t> shown_ = std::vector<uint8_t>(VisibleBytes);
     std::vector<uint8_t> next_ = std::vector<uint8_t>(VisibleBytes);
     std::vector<uint8_t> data_;
@@ -89,7 +90,7 @@ bool ApngRecorder::Open(const std::string &path)
     animationControlAt_ = std::ftell(out_);
     WriteChunk(out_, "acTL", AnimationControl(0));
     WriteVgaPalette(out_);
-    WriteTransparentEntry(out_, Unchanged);
+    WriteTransparentEntry(out_, Transparent);
     return !std::ferror(out_) || Failed(std::strerror(errno));
 }
 
@@ -133,7 +134,7 @@ void ApngRecorder::WritePending(uint32_t delayMs)
         return;
     std::vector<uint8_t> nothing;
     rows_.Begin();
-    *rows_.Add(1) = Unchanged;
+    *rows_.Add(1) = Transparent;
     rows_.Finish(nothing);
     for (; delayMs > 0; delayMs -= std::min(delayMs, MaxDelayMs))
         WriteFrame({0, 0, 1, 1}, Over, nothing, std::min(delayMs, MaxDelayMs));
@@ -150,16 +151,17 @@ void ApngRecorder::Pack(const uint8_t *before, const uint8_t *after, const Rect 
     rows_.Begin();
     uint8_t last = 0;
     for (uint32_t y = out.Y; y < out.Y + out.Height; y++)
-        last = WidenRow(scale_, before, after, area, y, Unchanged, last, rows_.Add(out.Width));
+        last = WidenRow(scale_, before, after, area, y, Transparent,
+                        Unchanged::TransparentOrRun, last, rows_.Add(out.Width));
     pending_.Packed.clear();
     rows_.Finish(pending_.Packed);
 }
 
-// The picture with Unchanged, which it must not hold, as SameBlack.
+// The picture with Transparent, which it must not hold, as SameBlack.
 static void Opaque(const uint8_t *picture, uint8_t *out)
 {
     for (uint32_t i = 0; i < VisibleBytes; i++)
-        out[i] = picture[i] == Unchanged ? SameBlack : picture[i];
+        out[i] = picture[i] == Transparent ? SameBlack : picture[i];
 }
 
 bool ApngRecorder::Frame(uint32_t number, const uint8_t *picture)

@@ -52,13 +52,13 @@ uint32_t PictureScale::UnitsDown() const
     return uint32_t(down / std::gcd(across, down));
 }
 
-// WidenRow where the row is the same before and after: the colours that go on from last, then
-// transparent to the end.
+// WidenRow where the row is the same before and after: the colours that go on from last (by
+// rule), then transparent to the end.
 static uint8_t WidenSameRow(const PictureScale &scale, const uint8_t *row, const Rect &area,
-                            uint8_t transparent, uint8_t last, uint8_t *out)
+                            uint8_t transparent, Unchanged rule, uint8_t last, uint8_t *out)
 {
     uint32_t x = area.X, end = area.X + area.Width;
-    while (x < end && row[x] == last)
+    while (rule == Unchanged::TransparentOrRun && x < end && row[x] == last)
         x++;
     uint32_t left = scale.ColumnStart(area.X), middle = scale.ColumnStart(x);
     std::memset(out, last, middle - left);
@@ -67,18 +67,20 @@ static uint8_t WidenSameRow(const PictureScale &scale, const uint8_t *row, const
 }
 
 uint8_t WidenRow(const PictureScale &scale, const uint8_t *before, const uint8_t *after,
-                 const Rect &area, uint32_t y, uint8_t transparent, uint8_t last, uint8_t *out)
+                 const Rect &area, uint32_t y, uint8_t transparent, Unchanged rule, uint8_t last,
+                 uint8_t *out)
 {
     size_t line = size_t(scale.VgaRow(y)) * ScreenWidth;
     after += line;
     if (before != nullptr) {
         before += line;
         if (std::memcmp(before + area.X, after + area.X, area.Width) == 0)
-            return WidenSameRow(scale, after, area, transparent, last, out);
+            return WidenSameRow(scale, after, area, transparent, rule, last, out);
     }
     for (uint32_t x = area.X; x < area.X + area.Width; x++) {
         uint8_t colour = after[x];
-        if (before != nullptr && before[x] == colour && last != colour)
+        bool run = rule == Unchanged::TransparentOrRun && last == colour;
+        if (before != nullptr && before[x] == colour && !run)
             colour = transparent;
         for (uint32_t k = scale.ColumnStart(x); k < scale.ColumnStart(x + 1); k++)
             *out++ = colour;

@@ -44,13 +44,19 @@ class PictureScale {
     std::vector<uint16_t> column_, row_;           // one for each output column and row
 };
 
+// How a frame drawn over the picture before stores a pixel that did not change.
+enum class Unchanged {
+    Transparent,     // always: best for LZW (GIF)
+    TransparentOrRun // as its colour where that goes on from the byte before: best for deflate
+};
+
 // Output row y of picture after, over the VGA columns of area, widened by scale, into out.
-// Without before, every pixel as it is. With before, for a frame drawn over the picture
-// before: a pixel that did not change goes in as transparent, or as its colour where that
-// goes on from the byte before it (last), so that runs are long; no pixel of after may be
-// transparent. Returns the last byte, the last of the next row.
+// Without before, every pixel as it is. With before, for a frame drawn over before, each pixel
+// that did not change as transparent or as rule says; no pixel of after may be transparent.
+// last is the byte before the row; returns the row's last byte.
 uint8_t WidenRow(const PictureScale &scale, const uint8_t *before, const uint8_t *after,
-                 const Rect &area, uint32_t y, uint8_t transparent, uint8_t last, uint8_t *out);
+                 const Rect &area, uint32_t y, uint8_t transparent, Unchanged rule, uint8_t last,
+                 uint8_t *out);
 
 } // namespace capture
 

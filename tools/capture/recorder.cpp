@@ -85,7 +85,7 @@ static bool OpenRecordings(const RecordingFiles &files, uint32_t last, Recorders
     if (error.empty() && !files.Apng.empty())
         recordings.push_back(OpenApng(files.Apng, files.ApngSize, error));
     if (error.empty() && !files.Gif.empty())
-        recordings.push_back(OpenGif(files.Gif, error));
+        recordings.push_back(OpenGif(files.Gif, files.GifSize, error));
     return error.empty();
 }
 
