@@ -3,12 +3,14 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "changed_rect.h"
 #include "frame_time.h"
+#include "gif_lzw.h"
 #include "palette.h"
 #include "picture_scale.h"
 
@@ -51,6 +53,7 @@ class GifRecorder final : public Recorder {
 
     PictureScale scale_;
     std::vector<uint8_t> row_;
+    GifLzw lzw_;
     GifFileType *gif_ = nullptr;
     uint64_t nextCs_ = 0; // the time of the next picture
     PendingPicture pending_;
@@ -118,13 +121,18 @@ struct ImageColours {
     int Transparent = NO_TRANSPARENT_COLOR;
 };
 
-static void FindColours(const std::vector<uint8_t> &picture, const Rect &area, bool clear,
-                        ImageColours &colours)
+// The colours that picture stores in area: where it is drawn over before, only those of the
+// pixels that changed.
+static void FindColours(const PendingPicture &picture, bool over, ImageColours &colours)
 {
     bool used[256] = {};
-    for (uint32_t y = area.Y; y < area.Y + area.Height; y++)
+    const Rect &area = picture.Area;
+    for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
+        const uint8_t *row = &picture.Picture[y * ScreenWidth], *was = &picture.Before[y * ScreenWidth];
         for (uint32_t x = area.X; x < area.X + area.Width; x++)
-            used[picture[y * ScreenWidth + x]] = true;
+            if (!over || row[x] != was[x])
+                used[row[x]] = true;
+    }
     int count = 0;
     for (int i = 0; i < 256; i++) {
         if (!used[i]) {
@@ -135,7 +143,7 @@ static void FindColours(const std::vector<uint8_t> &picture, const Rect &area, b
         colours.Table[count] = {rgb.Red, rgb.Green, rgb.Blue};
         colours.Local[i] = uint8_t(count++);
     }
-    if (clear && count < 256) {
+    if (over && count < 256) {
         colours.Transparent = count;
         colours.Local[colours.Free] = uint8_t(count++);
     }
@@ -149,7 +157,7 @@ static void FindColours(const std::vector<uint8_t> &picture, const Rect &area, b
 bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
 {
     ImageColours colours;
-    FindColours(picture.Picture, picture.Area, !picture.Whole, colours);
+    FindColours(picture, !picture.Whole, colours);
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, int(delayCs), colours.Transparent};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
@@ -163,16 +171,20 @@ bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
     if (!described)
         return Failed(gif_->Error);
     bool clear = colours.Transparent != NO_TRANSPARENT_COLOR;
-    uint8_t last = colours.Free;
+    lzw_.Begin(std::max(2, std::countr_zero(unsigned(colours.Entries))));
     for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
-        last = WidenRow(scale_, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
-                        picture.Area, y, colours.Free, Unchanged::Transparent, last, row_.data());
+        WidenRow(scale_, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
+                 picture.Area, y, colours.Free, Unchanged::Transparent, 0, row_.data());
         for (uint32_t x = 0; x < area.Width; x++)
             row_[x] = colours.Local[row_[x]];
-        if (EGifPutLine(gif_, row_.data(), int(area.Width)) != GIF_OK)
-            return Failed(gif_->Error);
+        lzw_.Add(row_.data(), area.Width);
     }
-    return true;
+    // giflib has written the code size already; the blocks, then the empty one after them.
+    const std::vector<uint8_t> &blocks = lzw_.Finish();
+    for (size_t at = 0; at < blocks.size(); at += size_t(blocks[at]) + 1)
+        if (EGifPutCodeNext(gif_, &blocks[at]) != GIF_OK)
+            return Failed(gif_->Error);
+    return EGifPutCodeNext(gif_, nullptr) == GIF_OK || Failed(gif_->Error);
 }
 
 // The next picture: the same as the one waiting lengthens it, another one sends it.
