@@ -18,6 +18,7 @@ struct Options {
     std::vector<uint32_t> KeyFrames;   // as given; a frame named twice types two keystrokes
     std::vector<uint32_t> BreakFrames; // as given
     uint32_t UntilFrame = 0;           // the last frame the run goes to
+    PictureSize StillSize;             // the stills' picture, widened as the window widens it
 };
 
 // The recordings of the whole run asked for: each file name empty when not.

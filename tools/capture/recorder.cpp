@@ -57,7 +57,7 @@ class PngStills final : public host::Front {
         if (next_ == frames.size() || frames[next_] != number)
             return true;
         std::string path = options_.OutDir + "/" + FrameFileName(number);
-        return WriteFramePng(path, picture, error_);
+        return WriteFramePng(path, picture, options_.StillSize, error_);
     }
 
     // Why a frame could not be written; empty if every one was.
