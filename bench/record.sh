@@ -37,7 +37,8 @@ ffmpeg_size() {
   esac
 }
 
-echo "recording the show to frame $last ($show s of show), best of $runs runs, ${one_core:-all cores}"
+echo "recording the show to frame $last ($show s of show), best of $runs runs," \
+  "${one_core:-all cores}"
 printf '%-32s %9s %12s %12s %13s\n' "format" "wall s" "x real time" "bytes" "ffmpeg bytes"
 for format in "--video show.mp4" "--apng show.png" "--gif show.gif" \
               "--apng show.png --apng-size 640x480" "--gif show.gif --gif-size 640x480"; do
@@ -49,7 +50,9 @@ for format in "--video show.mp4" "--apng show.png" "--gif show.gif" \
     $one_core "$capture" "$1" "$dir/$2" $3 $4 --key $key >/dev/null
     end=$(date +%s.%N)
     took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
-    if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$took; fi
+    if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then
+      best=$took
+    fi
   done
   speed=$(awk -v s="$show" -v b="$best" 'BEGIN { printf "%.1f", s / b }')
   size=${4:-320x200}

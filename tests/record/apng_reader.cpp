@@ -130,6 +130,25 @@ static ApngFrame FrameControl(const std::vector<uint8_t> &d)
     return frame;
 }
 
+// The chunks before the frames: IHDR, PLTE, tRNS, acTL; false for any other.
+static bool ReadHeaderChunk(const PngChunk &chunk, Apng &apng)
+{
+    const std::vector<uint8_t> &d = chunk.Data;
+    if (chunk.Type == "IHDR" && d.size() == 13) {
+        apng.Width = Big32(&d[0]), apng.Height = Big32(&d[4]);
+        apng.BitDepth = d[8], apng.ColourType = d[9];
+    } else if (chunk.Type == "PLTE") {
+        apng.Palette = d;
+    } else if (chunk.Type == "tRNS") {
+        apng.Alpha = d;
+    } else if (chunk.Type == "acTL" && d.size() == 8) {
+        apng.NumFrames = Big32(&d[0]), apng.NumPlays = Big32(&d[4]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 Apng ReadApng(const std::string &path)
 {
     Apng apng;
@@ -149,17 +168,9 @@ Apng ReadApng(const std::string &path)
     };
     for (const PngChunk &chunk : chunks) {
         const std::vector<uint8_t> &d = chunk.Data;
-        if (chunk.Type == "IHDR" && d.size() == 13) {
-            apng.Width = Big32(&d[0]), apng.Height = Big32(&d[4]);
-            apng.BitDepth = d[8], apng.ColourType = d[9];
+        if (ReadHeaderChunk(chunk, apng)) {
             canvas.assign(size_t(apng.Width) * apng.Height, 0);
             opaque.assign(canvas.size(), false);
-        } else if (chunk.Type == "PLTE") {
-            apng.Palette = d;
-        } else if (chunk.Type == "tRNS") {
-            apng.Alpha = d;
-        } else if (chunk.Type == "acTL" && d.size() == 8) {
-            apng.NumFrames = Big32(&d[0]), apng.NumPlays = Big32(&d[4]);
         } else if (chunk.Type == "fcTL" && d.size() == 26) {
             finish();
             if (Big32(&d[0]) != sequence++)

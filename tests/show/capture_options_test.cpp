@@ -69,7 +69,8 @@ const BadLine BadLines[] = {
      "--gif-size is given without --gif FILE"},
     {{"--gif", "a.gif", "--key", "5", "--still-size", "640x480"},
      "--still-size is given without --out DIR"},
-    {{"--video", "a.mp4", "--key", "5", "--video-size", "640x480"}, "'640x480' is not 320x200 times"},
+    {{"--video", "a.mp4", "--key", "5", "--video-size", "640x480"},
+     "'640x480' is not 320x200 times"},
 };
 
 void PrintTo(const BadLine &line, std::ostream *out)
@@ -96,7 +97,8 @@ struct GoodLine {
 
 const GoodLine GoodLines[] = {
     {{"--out", "d", "--frames", "35"}, {"d", {35}, {}, {}, 10035, {}}},
-    {{"--out", "d", "--frames", "35,70-75"}, {"d", {35, 70, 71, 72, 73, 74, 75}, {}, {}, 10075, {}}},
+    {{"--out", "d", "--frames", "35,70-75"},
+     {"d", {35, 70, 71, 72, 73, 74, 75}, {}, {}, 10075, {}}},
     {{"--frames", "9,3-5,4,3", "--out", "out dir"}, {"out dir", {3, 4, 5, 9}, {}, {}, 10009, {}}},
     {{"--out", "d", "--frames", "5-5,007"}, {"d", {5, 7}, {}, {}, 10007, {}}},
     {{"--out", "d", "--frames", "0"}, {"d", {0}, {}, {}, 10000, {}}},
@@ -104,7 +106,8 @@ const GoodLine GoodLines[] = {
      {"d", {35}, {450, 450}, {10}, 10450, {}}},
     {{"--out", "d", "--break", "900", "--frames", "1", "--key", "20", "--break", "30"},
      {"d", {1}, {20}, {900, 30}, 10900, {}}},
-    {{"--out", "d", "--frames", "140-141", "--until-frame", "141"}, {"d", {140, 141}, {}, {}, 141, {}}},
+    {{"--out", "d", "--frames", "140-141", "--until-frame", "141"},
+     {"d", {140, 141}, {}, {}, 141, {}}},
     {{"--out", "d", "--frames", "5", "--key", "450", "--until-frame", "0"},
      {"d", {5}, {450}, {}, 0, {}}},
     {{"--out", "d", "--frames", "4294967290-4294967295"},

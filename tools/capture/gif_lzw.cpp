@@ -82,7 +82,8 @@ const std::vector<uint8_t> &GifLzw::Finish()
     for (size_t at = 0; at < bytes_.size(); at += 255) {
         size_t length = std::min<size_t>(255, bytes_.size() - at);
         blocks_.push_back(uint8_t(length));
-        blocks_.insert(blocks_.end(), bytes_.begin() + long(at), bytes_.begin() + long(at + length));
+        const uint8_t *block = bytes_.data() + at;
+        blocks_.insert(blocks_.end(), block, block + length);
     }
     return blocks_;
 }

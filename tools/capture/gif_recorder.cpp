@@ -104,7 +104,8 @@ bool GifRecorder::Open(const std::string &path)
     EGifSetGifVersion(gif_, true);
     ColorMapObject *map = VgaColourMap();
     bool opened = map != nullptr &&
-                  EGifPutScreenDesc(gif_, int(scale_.Size().Width), int(scale_.Size().Height), 8, 0, map) == GIF_OK &&
+                  EGifPutScreenDesc(gif_, int(scale_.Size().Width), int(scale_.Size().Height), 8,
+                                    0, map) == GIF_OK &&
                   WriteLoop();
     GifFreeMapObject(map);
     return opened || Failed(gif_->Error);
@@ -128,7 +129,8 @@ static void FindColours(const PendingPicture &picture, bool over, ImageColours &
     bool used[256] = {};
     const Rect &area = picture.Area;
     for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
-        const uint8_t *row = &picture.Picture[y * ScreenWidth], *was = &picture.Before[y * ScreenWidth];
+        const uint8_t *row = &picture.Picture[y * ScreenWidth];
+        const uint8_t *was = &picture.Before[y * ScreenWidth];
         for (uint32_t x = area.X; x < area.X + area.Width; x++)
             if (!over || row[x] != was[x])
                 used[row[x]] = true;
