@@ -31,7 +31,7 @@ enum Blend : uint8_t { Source = 0, Over = 1 };
 struct PendingFrame {
     Rect Area;                   // the output pixels it stores
     Blend How = Source;
-    std::vector<uint8_t> Packed; // its rows, filtered and deflated
+    std::vector<uint8_t> Packed; // its rows (filter type 0), deflated
     uint32_t Start = 0;          // the VGA frame it begins at
 };
 
