@@ -106,7 +106,8 @@ docs:
 	@./scripts/install-deps.sh docs
 	$(call configure,$(BUILD),-DINTRO_CAPTURE=ON,$(call parts,CAPTURE))
 	$(call compile,$(BUILD),intro-capture)
-	@$(BUILD)/intro-capture --out docs --frames 35 --apng docs/show.png --key 355 >/dev/null
+	@$(BUILD)/intro-capture --out docs --frames 35 --still-size 640x480 \
+	  --apng docs/show.png --apng-size 640x480 --key 355 >/dev/null
 	@mv docs/frame-00035.png docs/title.png
 
 web:

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "apng_reader.h"
 #include "machine_frames.h"
+#include "png_reader.h"
 #include "run_program.h"
 
 namespace {
@@ -62,13 +64,36 @@ struct Made {
     std::string Path;
 };
 
-Made Make(const char *option, const char *name)
+// The recording option with its file, and its size option when a size is given ("640x480").
+Made Make(const std::string &option, const std::string &name, const std::string &size = "")
 {
     static TempDir folder;
     Made made;
-    made.Path = folder / name;
-    made.Run = RunCapture({option, made.Path, "--key", std::to_string(KeyFrame)});
+    made.Path = folder / (size + name);
+    Args args = {option, made.Path, "--key", std::to_string(KeyFrame)};
+    if (!size.empty())
+        args.insert(args.end(), {option + "-size", size});
+    made.Run = RunCapture(args);
     return made;
+}
+
+// The first output pixel of VGA pixel i of n along a side of size: i * size / n rounded to
+// the nearest, halves up, as intro's window places them.
+uint32_t StartOf(uint32_t i, uint32_t size, uint32_t n)
+{
+    return uint32_t((2 * uint64_t(i) * size + n) / (2 * n));
+}
+
+// A 320 x 200 picture widened to width x height by that rule.
+Picture Widened(const Picture &picture, uint32_t width, uint32_t height)
+{
+    Picture out(size_t(width) * height);
+    for (uint32_t y = 0; y < 200; y++)
+        for (uint32_t row = StartOf(y, height, 200); row < StartOf(y + 1, height, 200); row++)
+            for (uint32_t x = 0; x < 320; x++)
+                for (uint32_t c = StartOf(x, width, 320); c < StartOf(x + 1, width, 320); c++)
+                    out[size_t(row) * width + c] = picture[size_t(y) * 320 + x];
+    return out;
 }
 
 // ---- APNG ----
@@ -79,20 +104,23 @@ struct ApngRecording {
     Animation Frames;
 };
 
+ApngRecording *MakeApng(const std::string &size)
+{
+    auto *r = new ApngRecording;
+    r->File = Make("--apng", "show.png", size);
+    r->Png = ReadApng(r->File.Path);
+    int64_t t = 0;
+    for (const ApngFrame &f : r->Png.Frames) {
+        r->Frames.Frames.push_back({t, f.Picture, f.X, f.Y, f.Width, f.Height});
+        t += f.DelayDen == 1000 ? f.DelayNum : -1000000; // only whole milliseconds
+    }
+    r->Frames.EndMs = t;
+    return r;
+}
+
 const ApngRecording &ApngFile()
 {
-    static const ApngRecording *r = [] {
-        auto *r = new ApngRecording;
-        r->File = Make("--apng", "show.png");
-        r->Png = ReadApng(r->File.Path);
-        int64_t t = 0;
-        for (const ApngFrame &f : r->Png.Frames) {
-            r->Frames.Frames.push_back({t, f.Picture, f.X, f.Y, f.Width, f.Height});
-            t += f.DelayDen == 1000 ? f.DelayNum : -1000000; // only whole milliseconds
-        }
-        r->Frames.EndMs = t;
-        return r;
-    }();
+    static const ApngRecording *r = MakeApng("");
     return *r;
 }
 
@@ -175,24 +203,71 @@ bool LoopsForEver(const SavedImage &image)
     return false;
 }
 
-// Compose every image of the file on the canvas (disposal: leave in place, no transparency).
+// The lowest palette entry of this colour: the one picture of every VGA picture that shows the
+// same colours (entries 248 to 255 are as black as 0); -1 when no entry has it.
+int LowestEntryOf(const GifColorType &c)
+{
+    for (int i = 0; i < 256; i++)
+        if (WidenedEntry(i) == Rgb8Colour{c.Red, c.Green, c.Blue})
+            return i;
+    return -1;
+}
+
+// A machine frame as its colours show it: each pixel as the lowest entry of its colour.
+Picture AsShown(const Picture &picture)
+{
+    static const std::vector<uint8_t> lowest = [] {
+        std::vector<uint8_t> table(256);
+        for (int i = 0; i < 256; i++) {
+            Rgb8Colour c = WidenedEntry(i);
+            table[size_t(i)] = uint8_t(LowestEntryOf({uint8_t(c.R), uint8_t(c.G), uint8_t(c.B)}));
+        }
+        return table;
+    }();
+    Picture shown(picture.size());
+    for (size_t i = 0; i < picture.size(); i++)
+        shown[i] = lowest[picture[i]];
+    return shown;
+}
+
+// One image laid on the canvas as a browser does: through its own colour table or the
+// global one, its transparent pixels leaving the canvas as it was. False when it holds an
+// entry past its table, a colour not in the VGA palette, or leaves a pixel never covered.
+bool Lay(const GifFileType *gif, const SavedImage &image, int transparent, Picture &canvas,
+         std::vector<bool> &covered)
+{
+    const GifImageDesc &d = image.ImageDesc;
+    const ColorMapObject *map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
+    for (int y = 0; y < d.Height; y++)
+        for (int x = 0; x < d.Width; x++) {
+            int index = image.RasterBits[y * d.Width + x];
+            size_t at = size_t(d.Top + y) * size_t(gif->SWidth) + size_t(d.Left + x);
+            if (index == transparent)
+                continue;
+            int entry = index < map->ColorCount ? LowestEntryOf(map->Colors[index]) : -1;
+            if (entry < 0)
+                return false;
+            canvas[at] = uint8_t(entry);
+            covered[at] = true;
+        }
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
+// Compose every image of the file on the canvas (disposal: leave in place).
 void Compose(GifFileType *gif, GifRecording &r)
 {
-    Picture canvas(64000, 0);
+    Picture canvas(size_t(gif->SWidth) * size_t(gif->SHeight), 0);
+    std::vector<bool> covered(canvas.size(), false);
     int64_t t = 0;
-    for (int k = 0; k < gif->ImageCount; k++) {
+    for (int k = 0; k < gif->ImageCount && r.Error.empty(); k++) {
         const SavedImage &image = gif->SavedImages[k];
         GraphicsControlBlock control{};
         DGifSavedExtensionToGCB(gif, k, &control);
-        if (control.TransparentColor != NO_TRANSPARENT_COLOR ||
-            (control.DisposalMode != DISPOSE_DO_NOT &&
-             control.DisposalMode != DISPOSAL_UNSPECIFIED))
-            r.Error = "image " + std::to_string(k) + " needs more than this test composes";
+        if ((control.DisposalMode != DISPOSE_DO_NOT &&
+             control.DisposalMode != DISPOSAL_UNSPECIFIED) ||
+            !Lay(gif, image, control.TransparentColor, canvas, covered))
+            r.Error = "image " + std::to_string(k) + " cannot be composed";
         const GifImageDesc &d = image.ImageDesc;
-        for (int y = 0; y < d.Height; y++)
-            for (int x = 0; x < d.Width; x++)
-                canvas[size_t(d.Top + y) * 320 + size_t(d.Left + x)] =
-                    image.RasterBits[y * d.Width + x];
         r.Frames.Frames.push_back({t * 10, canvas, uint32_t(d.Left), uint32_t(d.Top),
                                    uint32_t(d.Width), uint32_t(d.Height)});
         r.Delays.push_back(control.DelayTime);
@@ -201,27 +276,30 @@ void Compose(GifFileType *gif, GifRecording &r)
     r.Frames.EndMs = t * 10;
 }
 
+GifRecording *MakeGif(const std::string &size)
+{
+    auto *r = new GifRecording;
+    r->File = Make("--gif", "show.gif", size);
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(r->File.Path.c_str(), &error);
+    if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+        r->Error = "giflib cannot read it";
+        return r;
+    }
+    r->Width = gif->SWidth, r->Height = gif->SHeight;
+    for (int i = 0; gif->SColorMap != nullptr && i < gif->SColorMap->ColorCount; i++) {
+        const GifColorType &c = gif->SColorMap->Colors[i];
+        r->Colours.push_back({c.Red, c.Green, c.Blue});
+    }
+    r->Loops = gif->ImageCount > 0 && LoopsForEver(gif->SavedImages[0]);
+    Compose(gif, *r);
+    DGifCloseFile(gif, &error);
+    return r;
+}
+
 const GifRecording &GifFile()
 {
-    static const GifRecording *r = [] {
-        auto *r = new GifRecording;
-        r->File = Make("--gif", "show.gif");
-        int error = 0;
-        GifFileType *gif = DGifOpenFileName(r->File.Path.c_str(), &error);
-        if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
-            r->Error = "giflib cannot read it";
-            return r;
-        }
-        r->Width = gif->SWidth, r->Height = gif->SHeight;
-        for (int i = 0; gif->SColorMap != nullptr && i < gif->SColorMap->ColorCount; i++) {
-            const GifColorType &c = gif->SColorMap->Colors[i];
-            r->Colours.push_back({c.Red, c.Green, c.Blue});
-        }
-        r->Loops = gif->ImageCount > 0 && LoopsForEver(gif->SavedImages[0]);
-        Compose(gif, *r);
-        DGifCloseFile(gif, &error);
-        return r;
-    }();
+    static const GifRecording *r = MakeGif("");
     return *r;
 }
 
@@ -256,7 +334,8 @@ TEST(Gif, EachTwoCentisecondsShowTheVgaFrameOnTheScreenThen)
     int64_t t = 0;
     for (; FrameAtMs(t) < Frames; t += 20) {
         uint32_t due = FrameAtMs(t);
-        EXPECT_TRUE(At(r.Frames, t).Canvas == machine[due]) << t << " ms: VGA frame " << due;
+        EXPECT_TRUE(At(r.Frames, t).Canvas == AsShown(machine[due]))
+            << t << " ms: VGA frame " << due;
     }
     EXPECT_EQ(r.Frames.EndMs, t); // 4300 ms: the 2 cs steps that begin within the run
 }
@@ -274,6 +353,72 @@ TEST(Gif, EachImageDiffersFromTheOneBeforeAndStoresTheChangedRectangle)
         EXPECT_NE(changed.Width, 0u) << "GIF image " << k << " changes nothing";
         EXPECT_EQ((Box{f.X, f.Y, f.Width, f.Height}), changed) << "GIF image " << k;
     }
+}
+
+// ---- Sizes ----
+
+// At 640 x 480 each VGA pixel is 2 wide and 2 or 3 high (rows 2, 3, 2, 3, 2 in every 5).
+constexpr uint32_t Width = 640, Height = 480;
+
+TEST(Sizes, AnApngAt640x480ShowsEveryVgaFrameWidenedAsTheWindowWidensIt)
+{
+    std::unique_ptr<ApngRecording> r(MakeApng("640x480"));
+    EXPECT_EQ(r->File.Run.Status, 0) << r->File.Run.Err;
+    ASSERT_EQ(r->Png.Error, "");
+    EXPECT_EQ(r->Png.Width, Width);
+    EXPECT_EQ(r->Png.Height, Height);
+    std::string error;
+    std::vector<uint8_t> aspect;
+    for (const PngChunk &chunk : ReadPngChunks(r->File.Path, error))
+        if (chunk.Type == "pHYs")
+            aspect = chunk.Data;
+    EXPECT_EQ(aspect, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0})); // 640 x 480 is 4:3
+    const std::vector<Picture> &machine = FramesWithKeyAt(KeyFrame);
+    ASSERT_EQ(machine.size(), Frames);
+    for (uint32_t n = 0; n < Frames; n++) {
+        Picture want = Widened(machine[n], Width, Height);
+        EXPECT_TRUE(At(r->Frames, FrameStartMs(n)).Canvas == want) << "VGA frame " << n;
+        EXPECT_TRUE(At(r->Frames, FrameStartMs(n + 1) - 1).Canvas == want) << "VGA frame " << n;
+    }
+    EXPECT_EQ(r->Frames.EndMs, FrameStartMs(Frames));
+}
+
+TEST(Sizes, AGifAt640x480ShowsEachTwoCentisecondsTheVgaFrameWidened)
+{
+    std::unique_ptr<GifRecording> r(MakeGif("640x480"));
+    EXPECT_EQ(r->File.Run.Status, 0) << r->File.Run.Err;
+    ASSERT_EQ(r->Error, "");
+    EXPECT_EQ(r->Width, int(Width));
+    EXPECT_EQ(r->Height, int(Height));
+    const std::vector<Picture> &machine = FramesWithKeyAt(KeyFrame);
+    int64_t t = 0;
+    for (; FrameAtMs(t) < Frames; t += 20) {
+        uint32_t due = FrameAtMs(t);
+        EXPECT_TRUE(At(r->Frames, t).Canvas == Widened(AsShown(machine[due]), Width, Height))
+            << t << " ms: VGA frame " << due;
+    }
+    EXPECT_EQ(r->Frames.EndMs, t);
+}
+
+// The title (frame 35) as a still at 640 x 480, for a README that every viewer shows at 4:3.
+TEST(Sizes, AStillAt640x480IsTheFrameWidenedAsTheWindowWidensIt)
+{
+    TempDir dir;
+    Finished run = RunCapture({"--out", dir.Path(), "--frames", "35", "--still-size", "640x480",
+                               "--until-frame", "35"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    PngFile png = ReadPng(dir / "frame-00035.png");
+    ASSERT_EQ(png.Error, "");
+    EXPECT_EQ(png.Width, Width);
+    EXPECT_EQ(png.Height, Height);
+    EXPECT_EQ(png.ColourType, 3);
+    EXPECT_TRUE(png.Samples == Widened(FramesWithKeyAt(KeyFrame)[35], Width, Height));
+    std::string error;
+    std::vector<uint8_t> aspect;
+    for (const PngChunk &chunk : ReadPngChunks(dir / "frame-00035.png", error))
+        if (chunk.Type == "pHYs")
+            aspect = chunk.Data;
+    EXPECT_EQ(aspect, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
 }
 
 } // namespace

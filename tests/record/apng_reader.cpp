@@ -80,19 +80,42 @@ static bool Inflate(const std::vector<uint8_t> &packed, size_t expected, std::ve
     return (status == Z_OK || status == Z_BUF_ERROR) && size == expected;
 }
 
+// The alpha of palette entry i: 255 past the end of tRNS.
+static uint8_t AlphaOf(const Apng &apng, uint8_t i)
+{
+    return i < apng.Alpha.size() ? apng.Alpha[i] : 255;
+}
+
+// The frame's pixels laid on the canvas by its blend op; opaque marks the canvas's pixels
+// that a frame has covered. False where the frame asks what this reader does not compose.
+static bool Blend(const Apng &apng, const ApngFrame &frame, const std::vector<uint8_t> &pixels,
+                  std::vector<uint8_t> &canvas, std::vector<bool> &opaque)
+{
+    for (uint32_t y = 0; y < frame.Height; y++)
+        for (uint32_t x = 0; x < frame.Width; x++) {
+            uint8_t pixel = pixels[size_t(y) * frame.Width + x];
+            size_t at = size_t(frame.Y + y) * apng.Width + frame.X + x;
+            uint8_t alpha = AlphaOf(apng, pixel);
+            if (alpha != 0 && alpha != 255)
+                return false;
+            if (alpha == 0 && frame.Blend == 1)
+                continue;
+            canvas[at] = pixel;
+            opaque[at] = alpha == 255;
+        }
+    return std::find(opaque.begin(), opaque.end(), false) == opaque.end();
+}
+
 // One frame's data (IDAT or fdAT, concatenated) drawn on the canvas.
 static bool DrawFrame(Apng &apng, ApngFrame &frame, const std::vector<uint8_t> &packed,
-                      std::vector<uint8_t> &canvas)
+                      std::vector<uint8_t> &canvas, std::vector<bool> &opaque)
 {
     std::vector<uint8_t> raw, pixels;
     if (!Inflate(packed, size_t(frame.Width + 1) * frame.Height, raw) ||
         !Unfilter(raw, frame.Width, frame.Height, pixels) || frame.Dispose != 0 ||
-        frame.Blend != 0 || frame.X + frame.Width > apng.Width ||
-        frame.Y + frame.Height > apng.Height)
+        frame.Blend > 1 || frame.X + frame.Width > apng.Width ||
+        frame.Y + frame.Height > apng.Height || !Blend(apng, frame, pixels, canvas, opaque))
         return false;
-    for (uint32_t y = 0; y < frame.Height; y++)
-        std::copy_n(&pixels[size_t(y) * frame.Width], frame.Width,
-                    &canvas[size_t(frame.Y + y) * apng.Width + frame.X]);
     frame.Picture = canvas;
     return true;
 }
@@ -107,16 +130,36 @@ static ApngFrame FrameControl(const std::vector<uint8_t> &d)
     return frame;
 }
 
+// The chunks before the frames: IHDR, PLTE, tRNS, acTL; false for any other.
+static bool ReadHeaderChunk(const PngChunk &chunk, Apng &apng)
+{
+    const std::vector<uint8_t> &d = chunk.Data;
+    if (chunk.Type == "IHDR" && d.size() == 13) {
+        apng.Width = Big32(&d[0]), apng.Height = Big32(&d[4]);
+        apng.BitDepth = d[8], apng.ColourType = d[9];
+    } else if (chunk.Type == "PLTE") {
+        apng.Palette = d;
+    } else if (chunk.Type == "tRNS") {
+        apng.Alpha = d;
+    } else if (chunk.Type == "acTL" && d.size() == 8) {
+        apng.NumFrames = Big32(&d[0]), apng.NumPlays = Big32(&d[4]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 Apng ReadApng(const std::string &path)
 {
     Apng apng;
     std::vector<PngChunk> chunks = ReadPngChunks(path, apng.Error);
     std::vector<uint8_t> canvas, packed;
+    std::vector<bool> opaque; // the canvas starts transparent
     ApngFrame current;
     bool open = false;
     uint32_t sequence = 0;
     auto finish = [&]() {
-        if (open && !DrawFrame(apng, current, packed, canvas))
+        if (open && !DrawFrame(apng, current, packed, canvas, opaque))
             apng.Error = "frame " + std::to_string(apng.Frames.size()) + " cannot be drawn";
         if (open)
             apng.Frames.push_back(current);
@@ -125,14 +168,9 @@ Apng ReadApng(const std::string &path)
     };
     for (const PngChunk &chunk : chunks) {
         const std::vector<uint8_t> &d = chunk.Data;
-        if (chunk.Type == "IHDR" && d.size() == 13) {
-            apng.Width = Big32(&d[0]), apng.Height = Big32(&d[4]);
-            apng.BitDepth = d[8], apng.ColourType = d[9];
+        if (ReadHeaderChunk(chunk, apng)) {
             canvas.assign(size_t(apng.Width) * apng.Height, 0);
-        } else if (chunk.Type == "PLTE") {
-            apng.Palette = d;
-        } else if (chunk.Type == "acTL" && d.size() == 8) {
-            apng.NumFrames = Big32(&d[0]), apng.NumPlays = Big32(&d[4]);
+            opaque.assign(canvas.size(), false);
         } else if (chunk.Type == "fcTL" && d.size() == 26) {
             finish();
             if (Big32(&d[0]) != sequence++)

@@ -27,12 +27,17 @@ struct Apng {
     uint32_t Width = 0, Height = 0;
     int BitDepth = 0, ColourType = -1;
     std::vector<uint8_t> Palette; // PLTE as stored: red, green, blue per entry
+    std::vector<uint8_t> Alpha;   // tRNS as stored: the alpha of the first entries
     uint32_t NumFrames = 0, NumPlays = 0; // acTL
     std::vector<ApngFrame> Frames;
 };
 
 // Read an 8-bit paletted animated PNG whose first frame is its default image, and compose
-// every frame on the canvas (dispose op none, blend op source).
+// every frame on the canvas as a browser does: dispose op none; blend op source (the frame's
+// pixels replace the canvas's) or over (a pixel whose palette entry has alpha 0 leaves the
+// canvas as it was, one of alpha 255 replaces it). A frame that holds an entry of another
+// alpha, or that leaves a pixel of the canvas transparent, is an error: the picture would not
+// be a palette's colour.
 Apng ReadApng(const std::string &path);
 
 #endif

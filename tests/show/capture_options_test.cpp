@@ -50,6 +50,27 @@ const BadLine BadLines[] = {
     {{"--out", "d", "--frames", "1", "--frames", "2"}, "--frames is given more than once"},
     {{"--out", "d", "--frames", "1", "--until-frame", "5", "--until-frame", "6"},
      "--until-frame is given more than once"},
+    // The pictures' sizes: from 320x200 to 3840x2400, any whole pixels between.
+    {{"--apng", "a.png", "--key", "5", "--apng-size", "319x200"}, "'319x200' is not from 320x200"},
+    {{"--apng", "a.png", "--key", "5", "--apng-size", "320x199"}, "'320x199' is not from"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", "3841x2400"}, "to 3840x2400"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", "3840x2401"}, "'3840x2401'"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", "0x0"}, "'0x0' is not from"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", "640"}, "--gif-size: '640' is not WIDTHx"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", "640x"}, "'640x' is not WIDTHxHEIGHT"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", "640X480"}, "'640X480' is not WIDTHx"},
+    {{"--gif", "a.gif", "--key", "5", "--gif-size", " 640x480"}, "' 640x480'"},
+    {{"--out", "d", "--frames", "1", "--still-size", "640x-480"}, "'640x-480'"},
+    {{"--apng", "a.png", "--key", "5", "--apng-size", "640x480", "--apng-size", "640x480"},
+     "--apng-size is given more than once"},
+    {{"--gif", "a.gif", "--key", "5", "--apng-size", "640x480"},
+     "--apng-size is given without --apng FILE"},
+    {{"--apng", "a.png", "--key", "5", "--gif-size", "640x480"},
+     "--gif-size is given without --gif FILE"},
+    {{"--gif", "a.gif", "--key", "5", "--still-size", "640x480"},
+     "--still-size is given without --out DIR"},
+    {{"--video", "a.mp4", "--key", "5", "--video-size", "640x480"},
+     "'640x480' is not 320x200 times"},
 };
 
 void PrintTo(const BadLine &line, std::ostream *out)
@@ -75,21 +96,23 @@ struct GoodLine {
 };
 
 const GoodLine GoodLines[] = {
-    {{"--out", "d", "--frames", "35"}, {"d", {35}, {}, {}, 10035}},
-    {{"--out", "d", "--frames", "35,70-75"}, {"d", {35, 70, 71, 72, 73, 74, 75}, {}, {}, 10075}},
-    {{"--frames", "9,3-5,4,3", "--out", "out dir"}, {"out dir", {3, 4, 5, 9}, {}, {}, 10009}},
-    {{"--out", "d", "--frames", "5-5,007"}, {"d", {5, 7}, {}, {}, 10007}},
-    {{"--out", "d", "--frames", "0"}, {"d", {0}, {}, {}, 10000}},
+    {{"--out", "d", "--frames", "35"}, {"d", {35}, {}, {}, 10035, {}}},
+    {{"--out", "d", "--frames", "35,70-75"},
+     {"d", {35, 70, 71, 72, 73, 74, 75}, {}, {}, 10075, {}}},
+    {{"--frames", "9,3-5,4,3", "--out", "out dir"}, {"out dir", {3, 4, 5, 9}, {}, {}, 10009, {}}},
+    {{"--out", "d", "--frames", "5-5,007"}, {"d", {5, 7}, {}, {}, 10007, {}}},
+    {{"--out", "d", "--frames", "0"}, {"d", {0}, {}, {}, 10000, {}}},
     {{"--out", "d", "--frames", "35", "--key", "450", "--key", "450", "--break", "10"},
-     {"d", {35}, {450, 450}, {10}, 10450}},
+     {"d", {35}, {450, 450}, {10}, 10450, {}}},
     {{"--out", "d", "--break", "900", "--frames", "1", "--key", "20", "--break", "30"},
-     {"d", {1}, {20}, {900, 30}, 10900}},
-    {{"--out", "d", "--frames", "140-141", "--until-frame", "141"}, {"d", {140, 141}, {}, {}, 141}},
+     {"d", {1}, {20}, {900, 30}, 10900, {}}},
+    {{"--out", "d", "--frames", "140-141", "--until-frame", "141"},
+     {"d", {140, 141}, {}, {}, 141, {}}},
     {{"--out", "d", "--frames", "5", "--key", "450", "--until-frame", "0"},
-     {"d", {5}, {450}, {}, 0}},
+     {"d", {5}, {450}, {}, 0, {}}},
     {{"--out", "d", "--frames", "4294967290-4294967295"},
      {"d", {4294967290, 4294967291, 4294967292, 4294967293, 4294967294, 4294967295}, {}, {},
-      4294967295}},
+      4294967295, {}}},
 };
 
 void PrintTo(const GoodLine &line, std::ostream *out)
@@ -112,6 +135,43 @@ TEST_P(GoodLineTest, GivesTheseOptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, GoodLineTest, testing::ValuesIn(GoodLines));
+
+// The size each picture option asks for; the others keep 320 x 200.
+struct SizeLine {
+    Args Line;
+    capture::PictureSize Still, Apng, Gif;
+};
+
+const SizeLine SizeLines[] = {
+    {{"--apng", "a.png", "--gif", "a.gif", "--key", "5"}, {320, 200}, {320, 200}, {320, 200}},
+    {{"--apng", "a.png", "--apng-size", "640x480", "--key", "5"}, {320, 200}, {640, 480},
+     {320, 200}},
+    {{"--gif-size", "321x201", "--gif", "a.gif", "--key", "5"}, {320, 200}, {320, 200},
+     {321, 201}},
+    {{"--out", "d", "--frames", "35", "--still-size", "640x480"}, {640, 480}, {320, 200},
+     {320, 200}},
+    {{"--out", "d", "--frames", "35", "--still-size", "3840x2400", "--gif", "g", "--gif-size",
+      "320x200", "--apng", "a", "--apng-size", "0960x0600", "--key", "5"},
+     {3840, 2400}, {960, 600}, {320, 200}},
+};
+
+void PrintTo(const SizeLine &line, std::ostream *out)
+{
+    *out << Typed(line.Line);
+}
+
+class SizeLineTest : public testing::TestWithParam<SizeLine> {};
+
+TEST_P(SizeLineTest, GivesThesePictureSizes)
+{
+    capture::Parsed parsed = capture::ParseArguments(GetParam().Line);
+    ASSERT_EQ(parsed.What, capture::Parsed::Run) << parsed.Message;
+    EXPECT_EQ(parsed.Opts.StillSize, GetParam().Still);
+    EXPECT_EQ(parsed.Files.ApngSize, GetParam().Apng);
+    EXPECT_EQ(parsed.Files.GifSize, GetParam().Gif);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, SizeLineTest, testing::ValuesIn(SizeLines));
 
 // Text as a message shows it, worked out by hand from the UTF-8 rules (RFC 3629).
 struct Shown {

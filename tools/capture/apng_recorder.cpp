@@ -1,7 +1,5 @@
 #include "apng_recorder.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,28 +8,38 @@
 #include "changed_rect.h"
 #include "frame_time.h"
 #include "png_chunks.h"
+#include "png_rows.h"
 
 namespace capture {
 
 namespace {
 
-enum { PictureBytes = ScreenWidth * ScreenHeight };
-
 // The longest delay one frame control can hold, in milliseconds.
 constexpr uint32_t MaxDelayMs = 65535;
 
-// A picture waiting for the next change, which fixes how long it is shown.
+// The palette entry made transparent: black, like 0 and 248 to 254, and never drawn by the
+// show. A frame after the first, blended over the picture before, stores each pixel that did
+// not change as this, or as its colour where that goes on from the byte before; a pixel of
+// this colour that must be stored is stored as 0.
+constexpr uint8_t Transparent = 255;
+constexpr uint8_t SameBlack = 0;
+
+// fcTL's blend ops.
+enum Blend : uint8_t { Source = 0, Over = 1 };
+
+// A frame waiting for the next change, which fixes how long it is shown.
 struct PendingFrame {
-    std::vector<uint8_t> Picture = std::vector<uint8_t>(PictureBytes);
-    Rect Area;           // what it stores: the rectangle changed since the frame before
-    uint32_t Start = 0;  // the VGA frame it begins at
+    Rect Area;                   // the output pixels it stores
+    Blend How = Source;
+    std::vector<uint8_t> Packed; // its rows (filter type 0), deflated
+    uint32_t Start = 0;          // the VGA frame it begins at
 };
 
 class ApngRecorder final : public Recorder {
   public:
+    explicit ApngRecorder(PictureSize size) : scale_(size) {}
     ~ApngRecorder() override
     {
-        deflateEnd(&zlib_);
         if (out_ != nullptr)
             std::fclose(out_);
     }
@@ -41,18 +49,23 @@ class ApngRecorder final : public Recorder {
     bool Finish(uint32_t last) override;
 
   private:
-    void WriteFrame(const PendingFrame &frame, uint32_t delayMs);
-    void WriteFrameControl(const Rect &area, uint32_t delayMs);
-    void WriteFrameData(const PendingFrame &frame);
+    void Pack(const uint8_t *before, const uint8_t *after, const Rect &area);
+    void WritePending(uint32_t delayMs);
+    void WriteFrame(const Rect &area, Blend how, const std::vector<uint8_t> &packed,
+                    uint32_t delayMs);
     bool Failed(const char *why);
 
+    PictureScale scale_;
     std::FILE *out_ = nullptr;
-    z_stream zlib_{};
     long animationControlAt_ = 0; // where acTL lies, to fill in the frame count at the end
     uint32_t sequence_ = 0;      // of fcTL and fdAT chunks
     uint32_t frames_ = 0;
     PendingFrame pending_;
-    std::vector<uint8_t> rows_, packed_;
+    // The last picture and the one just handed over, each with Transparent as SameBlack.
+    std::vector<uint8_t> shown_ = std::vector<uint8_t>(VisibleBytes);
+    std::vector<uint8_t> next_ = std::vector<uint8_t>(VisibleBytes);
+    std::vector<uint8_t> data_;
+    PngRows rows_;
 };
 
 // acTL: the number of frames, and 0 plays: loop for ever.
@@ -69,14 +82,15 @@ bool ApngRecorder::Open(const std::string &path)
     if (!file_.Create(path, error_))
         return false;
     out_ = std::fopen(file_.TempPath().c_str(), "wb");
-    if (out_ == nullptr || deflateInit(&zlib_, Z_BEST_SPEED) != Z_OK)
+    if (out_ == nullptr)
         return Failed(std::strerror(errno));
     WriteSignature(out_);
-    WritePalettedHeader(out_);
-    WritePixelAspect(out_);
+    WritePalettedHeader(out_, scale_.Size());
+    WritePixelAspect(out_, scale_);
     animationControlAt_ = std::ftell(out_);
     WriteChunk(out_, "acTL", AnimationControl(0));
     WriteVgaPalette(out_);
+    WriteTransparentEntry(out_, Transparent);
     return !std::ferror(out_) || Failed(std::strerror(errno));
 }
 
@@ -87,9 +101,10 @@ bool ApngRecorder::Failed(const char *why)
     return false;
 }
 
-// fcTL: sequence, area, delay in milliseconds; the area is left as it is (dispose op none)
-// and replaced by the frame's pixels (blend op source).
-void ApngRecorder::WriteFrameControl(const Rect &area, uint32_t delayMs)
+// fcTL (sequence, area, delay in milliseconds, dispose op none, the blend op), then the data:
+// IDAT for the first frame, fdAT with its sequence number after.
+void ApngRecorder::WriteFrame(const Rect &area, Blend how, const std::vector<uint8_t> &packed,
+                              uint32_t delayMs)
 {
     std::vector<uint8_t> fctl;
     PutBig32(fctl, sequence_++);
@@ -99,74 +114,77 @@ void ApngRecorder::WriteFrameControl(const Rect &area, uint32_t delayMs)
     PutBig32(fctl, area.Y);
     PutBig16(fctl, uint16_t(delayMs));
     PutBig16(fctl, 1000);
-    fctl.insert(fctl.end(), {0, 0});
+    fctl.insert(fctl.end(), {0, how});
     WriteChunk(out_, "fcTL", fctl);
-}
-
-// The area's rows, each with filter type 0, deflated: IDAT for the first frame, fdAT after.
-void ApngRecorder::WriteFrameData(const PendingFrame &frame)
-{
-    const Rect &area = frame.Area;
-    rows_.clear();
-    for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
-        const uint8_t *row = frame.Picture.data() + y * ScreenWidth + area.X;
-        rows_.push_back(0);
-        rows_.insert(rows_.end(), row, row + area.Width);
-    }
-    deflateReset(&zlib_);
-    packed_.clear();
+    data_.clear();
     if (frames_ > 0)
-        PutBig32(packed_, sequence_++);
-    size_t head = packed_.size();
-    packed_.resize(head + deflateBound(&zlib_, uLong(rows_.size())));
-    zlib_.next_in = rows_.data();
-    zlib_.avail_in = uInt(rows_.size());
-    zlib_.next_out = packed_.data() + head;
-    zlib_.avail_out = uInt(packed_.size() - head);
-    deflate(&zlib_, Z_FINISH);
-    packed_.resize(head + zlib_.total_out);
-    WriteChunk(out_, frames_ == 0 ? "IDAT" : "fdAT", packed_);
+        PutBig32(data_, sequence_++);
+    data_.insert(data_.end(), packed.begin(), packed.end());
+    WriteChunk(out_, frames_ == 0 ? "IDAT" : "fdAT", data_);
+    frames_++;
 }
 
-// The frame, shown for delayMs; beyond one frame control's reach, repeated as a one-pixel
-// frame that changes nothing.
-void ApngRecorder::WriteFrame(const PendingFrame &frame, uint32_t delayMs)
+// The pending frame, shown for delayMs; beyond one frame control's reach, followed by
+// one-pixel frames that change nothing.
+void ApngRecorder::WritePending(uint32_t delayMs)
 {
-    WriteFrameControl(frame.Area, std::min(delayMs, MaxDelayMs));
-    WriteFrameData(frame);
-    frames_++;
-    for (delayMs -= std::min(delayMs, MaxDelayMs); delayMs > 0;) {
-        PendingFrame dot;
-        dot.Picture = frame.Picture;
-        dot.Area = {0, 0, 1, 1};
-        uint32_t part = std::min(delayMs, MaxDelayMs);
-        WriteFrameControl(dot.Area, part);
-        WriteFrameData(dot);
-        frames_++;
-        delayMs -= part;
-    }
+    WriteFrame(pending_.Area, pending_.How, pending_.Packed, std::min(delayMs, MaxDelayMs));
+    delayMs -= std::min(delayMs, MaxDelayMs);
+    if (delayMs == 0)
+        return;
+    std::vector<uint8_t> nothing;
+    rows_.Begin();
+    *rows_.Add(1) = Transparent;
+    rows_.Finish(nothing);
+    for (; delayMs > 0; delayMs -= std::min(delayMs, MaxDelayMs))
+        WriteFrame({0, 0, 1, 1}, Over, nothing, std::min(delayMs, MaxDelayMs));
+}
+
+// The output pixels of area (VGA pixels) of after as the pending frame: with before, blended
+// over the frame before with its unchanged pixels transparent (WidenRow); without, all of them.
+// The filter type before each row is 0, the same as black, so that runs go on across rows.
+void ApngRecorder::Pack(const uint8_t *before, const uint8_t *after, const Rect &area)
+{
+    pending_.Area = scale_.Widened(area);
+    pending_.How = before != nullptr ? Over : Source;
+    const Rect &out = pending_.Area;
+    rows_.Begin();
+    uint8_t last = 0;
+    for (uint32_t y = out.Y; y < out.Y + out.Height; y++)
+        last = WidenRow(scale_, before, after, area, y, Transparent,
+                        Unchanged::TransparentOrRun, last, rows_.Add(out.Width));
+    pending_.Packed.clear();
+    rows_.Finish(pending_.Packed);
+}
+
+// The picture with Transparent, which it must not hold, as SameBlack.
+static void Opaque(const uint8_t *picture, uint8_t *out)
+{
+    for (uint32_t i = 0; i < VisibleBytes; i++)
+        out[i] = picture[i] == Transparent ? SameBlack : picture[i];
 }
 
 bool ApngRecorder::Frame(uint32_t number, const uint8_t *picture)
 {
     if (number == 0) {
-        pending_.Picture.assign(picture, picture + PictureBytes);
-        pending_.Area = WholeScreen;
+        Opaque(picture, shown_.data());
+        Pack(nullptr, shown_.data(), WholeScreen);
         return true;
     }
-    Rect changed = ChangedRect(pending_.Picture.data(), picture);
+    Opaque(picture, next_.data());
+    Rect changed = ChangedRect(shown_.data(), next_.data());
     if (changed.Width == 0)
         return true;
-    WriteFrame(pending_, uint32_t(FrameStartMs(number) - FrameStartMs(pending_.Start)));
-    pending_.Picture.assign(picture, picture + PictureBytes);
-    pending_.Area = changed;
+    WritePending(uint32_t(FrameStartMs(number) - FrameStartMs(pending_.Start)));
+    Pack(shown_.data(), next_.data(), changed);
     pending_.Start = number;
+    shown_.swap(next_);
     return !std::ferror(out_) || Failed(std::strerror(errno));
 }
 
 bool ApngRecorder::Finish(uint32_t last)
 {
-    WriteFrame(pending_, uint32_t(FrameStartMs(last + 1) - FrameStartMs(pending_.Start)));
+    WritePending(uint32_t(FrameStartMs(last + 1) - FrameStartMs(pending_.Start)));
     WriteChunk(out_, "IEND", {});
     std::fseek(out_, animationControlAt_, SEEK_SET);
     WriteChunk(out_, "acTL", AnimationControl(frames_));
@@ -178,9 +196,9 @@ bool ApngRecorder::Finish(uint32_t last)
 
 } // namespace
 
-std::unique_ptr<Recorder> OpenApng(const std::string &path, std::string &error)
+std::unique_ptr<Recorder> OpenApng(const std::string &path, PictureSize size, std::string &error)
 {
-    return OpenRecorder<ApngRecorder>(path, error);
+    return OpenRecorder<ApngRecorder>(path, error, size);
 }
 
 } // namespace capture

@@ -3,19 +3,20 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "changed_rect.h"
 #include "frame_time.h"
+#include "gif_lzw.h"
 #include "palette.h"
+#include "picture_scale.h"
 
 namespace capture {
 
 namespace {
-
-enum { PictureBytes = ScreenWidth * ScreenHeight };
 
 // Every picture is held this long, or a whole multiple of it.
 constexpr uint32_t StepCs = 2;
@@ -24,13 +25,16 @@ constexpr uint32_t MaxDelayCs = 65535;
 
 // A picture waiting for the next different one, which fixes how long it is shown.
 struct PendingPicture {
-    std::vector<uint8_t> Picture = std::vector<uint8_t>(PictureBytes);
-    Rect Area;            // what it stores: the rectangle changed since the picture before
+    std::vector<uint8_t> Picture = std::vector<uint8_t>(VisibleBytes);
+    std::vector<uint8_t> Before = std::vector<uint8_t>(VisibleBytes); // the picture before it
+    Rect Area = WholeScreen; // what it stores (VGA pixels): the rectangle changed since Before
+    bool Whole = true;    // the first: every pixel stored, none transparent
     uint32_t DelayCs = 0; // 0: none yet
 };
 
 class GifRecorder final : public Recorder {
   public:
+    explicit GifRecorder(PictureSize size) : scale_(size), row_(size.Width) {}
     ~GifRecorder() override
     {
         if (gif_ != nullptr)
@@ -47,6 +51,9 @@ class GifRecorder final : public Recorder {
     bool WriteLoop();
     bool Failed(int gifError);
 
+    PictureScale scale_;
+    std::vector<uint8_t> row_;
+    GifLzw lzw_;
     GifFileType *gif_ = nullptr;
     uint64_t nextCs_ = 0; // the time of the next picture
     PendingPicture pending_;
@@ -97,49 +104,109 @@ bool GifRecorder::Open(const std::string &path)
     EGifSetGifVersion(gif_, true);
     ColorMapObject *map = VgaColourMap();
     bool opened = map != nullptr &&
-                  EGifPutScreenDesc(gif_, ScreenWidth, ScreenHeight, 8, 0, map) == GIF_OK &&
+                  EGifPutScreenDesc(gif_, int(scale_.Size().Width), int(scale_.Size().Height), 8,
+                                    0, map) == GIF_OK &&
                   WriteLoop();
     GifFreeMapObject(map);
     return opened || Failed(gif_->Error);
 }
 
+// The colours one image stores: those of its area, in a local colour table of the fewest
+// entries, since LZW's codes start one bit wider than an entry's index; after them the
+// transparent entry, when the image has one.
+struct ImageColours {
+    GifColorType Table[256] = {}; // the rest black
+    int Entries = 0;              // a power of two, at least 2
+    uint8_t Local[256] = {};      // each VGA colour's entry
+    uint8_t Free = 0;             // a VGA colour not in the area: transparent, when there is one
+    int Transparent = NO_TRANSPARENT_COLOR;
+};
+
+// The colours that picture stores in area: where it is drawn over before, only those of the
+// pixels that changed.
+static void FindColours(const PendingPicture &picture, bool over, ImageColours &colours)
+{
+    bool used[256] = {};
+    const Rect &area = picture.Area;
+    for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
+        const uint8_t *row = &picture.Picture[y * ScreenWidth];
+        const uint8_t *was = &picture.Before[y * ScreenWidth];
+        for (uint32_t x = area.X; x < area.X + area.Width; x++)
+            if (!over || row[x] != was[x])
+                used[row[x]] = true;
+    }
+    int count = 0;
+    for (int i = 0; i < 256; i++) {
+        if (!used[i]) {
+            colours.Free = uint8_t(i);
+            continue;
+        }
+        Rgb8 rgb = Widen(DefaultPalette[i]);
+        colours.Table[count] = {rgb.Red, rgb.Green, rgb.Blue};
+        colours.Local[i] = uint8_t(count++);
+    }
+    if (over && count < 256) {
+        colours.Transparent = count;
+        colours.Local[colours.Free] = uint8_t(count++);
+    }
+    for (colours.Entries = 2; colours.Entries < count;)
+        colours.Entries *= 2;
+}
+
 // The picture's area, shown for delayCs and left in place for the next (disposal: none).
+// After the first, each pixel that did not change is transparent, unless the area holds all
+// 256 colours.
 bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
 {
-    GraphicsControlBlock control{DISPOSE_DO_NOT, false, int(delayCs), NO_TRANSPARENT_COLOR};
+    ImageColours colours;
+    FindColours(picture, !picture.Whole, colours);
+    GraphicsControlBlock control{DISPOSE_DO_NOT, false, int(delayCs), colours.Transparent};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    const Rect &area = picture.Area;
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
-        EGifPutImageDesc(gif_, int(area.X), int(area.Y), int(area.Width), int(area.Height),
-                         false, nullptr) != GIF_OK)
+    Rect area = scale_.Widened(picture.Area);
+    ColorMapObject *map = GifMakeMapObject(colours.Entries, colours.Table);
+    bool described = map != nullptr &&
+                     EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                     EGifPutImageDesc(gif_, int(area.X), int(area.Y), int(area.Width),
+                                      int(area.Height), false, map) == GIF_OK;
+    GifFreeMapObject(map);
+    if (!described)
         return Failed(gif_->Error);
+    bool clear = colours.Transparent != NO_TRANSPARENT_COLOR;
+    lzw_.Begin(std::max(2, std::countr_zero(unsigned(colours.Entries))));
     for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
-        uint8_t *row = const_cast<uint8_t *>(picture.Picture.data()) + y * ScreenWidth + area.X;
-        if (EGifPutLine(gif_, row, int(area.Width)) != GIF_OK)
-            return Failed(gif_->Error);
+        WidenRow(scale_, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
+                 picture.Area, y, colours.Free, Unchanged::Transparent, 0, row_.data());
+        for (uint32_t x = 0; x < area.Width; x++)
+            row_[x] = colours.Local[row_[x]];
+        lzw_.Add(row_.data(), area.Width);
     }
-    return true;
+    // giflib has written the code size already; the blocks, then the empty one after them.
+    const std::vector<uint8_t> &blocks = lzw_.Finish();
+    for (size_t at = 0; at < blocks.size(); at += size_t(blocks[at]) + 1)
+        if (EGifPutCodeNext(gif_, &blocks[at]) != GIF_OK)
+            return Failed(gif_->Error);
+    return EGifPutCodeNext(gif_, nullptr) == GIF_OK || Failed(gif_->Error);
 }
 
 // The next picture: the same as the one waiting lengthens it, another one sends it.
 bool GifRecorder::Take(const uint8_t *picture)
 {
     if (pending_.DelayCs > 0 && pending_.DelayCs + StepCs <= MaxDelayCs &&
-        std::memcmp(pending_.Picture.data(), picture, PictureBytes) == 0) {
+        std::memcmp(pending_.Picture.data(), picture, VisibleBytes) == 0) {
         pending_.DelayCs += StepCs;
         return true;
     }
-    Rect area = WholeScreen;
     if (pending_.DelayCs > 0) {
         if (!WritePicture(pending_, pending_.DelayCs))
             return false;
-        area = ChangedRect(pending_.Picture.data(), picture);
-        if (area.Width == 0)
-            area = {0, 0, 1, 1}; // the same picture, past the longest delay
+        pending_.Before.swap(pending_.Picture);
+        pending_.Area = ChangedRect(pending_.Before.data(), picture);
+        if (pending_.Area.Width == 0)
+            pending_.Area = {0, 0, 1, 1}; // the same picture, past the longest delay
+        pending_.Whole = false;
     }
-    pending_.Picture.assign(picture, picture + PictureBytes);
-    pending_.Area = area;
+    pending_.Picture.assign(picture, picture + VisibleBytes);
     pending_.DelayCs = StepCs;
     return true;
 }
@@ -166,9 +233,9 @@ bool GifRecorder::Finish(uint32_t last)
 
 } // namespace
 
-std::unique_ptr<Recorder> OpenGif(const std::string &path, std::string &error)
+std::unique_ptr<Recorder> OpenGif(const std::string &path, PictureSize size, std::string &error)
 {
-    return OpenRecorder<GifRecorder>(path, error);
+    return OpenRecorder<GifRecorder>(path, error, size);
 }
 
 } // namespace capture

@@ -10,8 +10,9 @@
 namespace capture {
 
 const char Usage[] =
-    "usage: intro-capture [--out DIR --frames LIST] [--video FILE.mp4 [--video-size WxH]]\n"
-    "                     [--apng FILE.png] [--gif FILE.gif]\n"
+    "usage: intro-capture [--out DIR --frames LIST [--still-size WxH]]\n"
+    "                     [--video FILE.mp4 [--video-size WxH]]\n"
+    "                     [--apng FILE.png [--apng-size WxH]] [--gif FILE.gif [--gif-size WxH]]\n"
     "                     [--key N]... [--break N]... [--until-frame N]\n"
     "       intro-capture --help | --version\n"
     "\n"
@@ -19,12 +20,16 @@ const char Usage[] =
     "Stills: each listed frame that the show reaches is written as DIR/frame-NNNNN.png: 320x200,\n"
     "8-bit paletted with the VGA default palette, pixel value = colour index, with a pHYs of\n"
     "6:5 so that viewers that honour it show the picture at 4:3.\n"
+    "Stills, APNG and GIF take any size from 320x200 to 3840x2400: each VGA pixel is widened\n"
+    "to whole pixels as intro's window widens it (at 640x480, 2 wide and 2 or 3 high), and the\n"
+    "PNGs' pHYs still gives 4:3. 640x480 is 4:3 in square pixels, as every viewer shows it.\n"
     "Recordings cover the whole run, from program start to the show's exit or --until-frame,\n"
     "at the VGA's own rate of 125875/1796 (70.086) frames a second; any of them in one run.\n"
     "Frame 0 is program start; frame n is the picture at the start of the n-th retrace.\n"
     "\n"
     "  --out DIR         an existing directory that can be written\n"
     "  --frames LIST     frame numbers and ranges, comma-separated, such as 35,70-75\n"
+    "  --still-size WxH  the stills' size (default 320x200)\n"
     "  --video FILE      H.264 in MP4, yuv420p, time base 1/125875, each frame 1796 ticks\n"
     "  --video-size WxH  1600x1200 (default: square pixels, each VGA pixel a 5x6 block), or\n"
     "                    any whole multiple of 320x200, 1 to 12 times each way, such as\n"
@@ -34,8 +39,10 @@ const char Usage[] =
     "                    nearer another colour: up to 6% of a frame's VGA pixels (11% at\n"
     "                    320x200), 0.6% of the whole show's (1.1%)\n"
     "  --apng FILE       an animated PNG, paletted, looping, delays in whole milliseconds\n"
+    "  --apng-size WxH   its size (default 320x200)\n"
     "  --gif FILE        an animated GIF, looping, a frame every 2 cs (the fastest that\n"
     "                    browsers play), each the VGA frame current at that moment\n"
+    "  --gif-size WxH    its size (default 320x200)\n"
     "  --key N           a keystroke (space) at the start of frame N; repeat for more\n"
     "  --break N         a Ctrl-Break at the start of frame N\n"
     "  --until-frame N   stop as frame N begins if the show has not ended before (default:\n"
@@ -62,6 +69,9 @@ struct Given {
     bool Frames = false;
     bool Until = false;
     bool VideoSize = false;
+    bool ApngSize = false;
+    bool GifSize = false;
+    bool StillSize = false;
 };
 
 // An argument quoted for a message, control characters as \xNN: the message stays one line.
@@ -169,31 +179,73 @@ static bool TakeFileName(const std::string &name, const std::string &value, std:
     return true;
 }
 
-// The largest picture --video-size takes: 12 x 12 output pixels to one VGA pixel.
+// The largest picture a size option takes: 12 x 12 output pixels to one VGA pixel.
 constexpr uint32_t MaxScale = 12;
+
+// "WxH", both decimal numbers; false with error naming option when it is not.
+static bool ParseWxH(const std::string &option, const std::string &text, uint32_t &width,
+                     uint32_t &height, std::string &error)
+{
+    size_t x = text.find('x');
+    std::optional<uint32_t> w = ParseNumber(text.substr(0, x));
+    std::optional<uint32_t> h =
+        x == std::string::npos ? std::nullopt : ParseNumber(text.substr(x + 1));
+    if (!w || !h) {
+        error = option + ": " + Shown(text) + " is not WIDTHxHEIGHT, such as 640x480";
+        return false;
+    }
+    width = *w;
+    height = *h;
+    return true;
+}
 
 // "WxH" with W a whole multiple of 320 and H of 200, so that every VGA pixel is a block of
 // equal size.
 static bool ParseVideoSize(const std::string &text, RecordingFiles &files, std::string &error)
 {
-    size_t x = text.find('x');
-    std::optional<uint32_t> width = ParseNumber(text.substr(0, x));
-    std::optional<uint32_t> height =
-        x == std::string::npos ? std::nullopt : ParseNumber(text.substr(x + 1));
-    if (!width || !height) {
-        error = "--video-size: " + Shown(text) + " is not WIDTHxHEIGHT, such as 1600x1200";
+    uint32_t width = 0, height = 0;
+    if (!ParseWxH("--video-size", text, width, height, error))
         return false;
-    }
-    bool whole = *width % ScreenWidth == 0 && *height % ScreenHeight == 0 && *width > 0 &&
-                 *height > 0;
-    if (!whole || *width / ScreenWidth > MaxScale || *height / ScreenHeight > MaxScale) {
+    bool whole = width % ScreenWidth == 0 && height % ScreenHeight == 0 && width > 0 &&
+                 height > 0;
+    if (!whole || width / ScreenWidth > MaxScale || height / ScreenHeight > MaxScale) {
         error = "--video-size: " + Shown(text) + " is not 320x200 times 1 to " +
                 std::to_string(MaxScale) + " in each direction";
         return false;
     }
-    files.VideoWidth = *width;
-    files.VideoHeight = *height;
+    files.VideoWidth = width;
+    files.VideoHeight = height;
     return true;
+}
+
+// "WxH" from 320x200 up to 12 times each, any whole pixels between: each VGA pixel at least
+// one output pixel, widened as the window widens it.
+static bool ParsePictureSize(const std::string &option, const std::string &text,
+                             PictureSize &size, std::string &error)
+{
+    if (!ParseWxH(option, text, size.Width, size.Height, error))
+        return false;
+    if (size.Width < ScreenWidth || size.Height < ScreenHeight ||
+        size.Width > MaxScale * ScreenWidth || size.Height > MaxScale * ScreenHeight) {
+        error = option + ": " + Shown(text) + " is not from 320x200 to " +
+                std::to_string(MaxScale * ScreenWidth) + "x" +
+                std::to_string(MaxScale * ScreenHeight);
+        return false;
+    }
+    return true;
+}
+
+// The size options of the pictures: --apng-size, --gif-size, --still-size.
+static bool TakePictureSize(const std::string &name, const std::string &value, Parsed &parsed,
+                            Given &given, std::string &error)
+{
+    bool &once = name == "--apng-size" ? given.ApngSize
+                 : name == "--gif-size" ? given.GifSize
+                                        : given.StillSize;
+    PictureSize &size = name == "--apng-size" ? parsed.Files.ApngSize
+                        : name == "--gif-size" ? parsed.Files.GifSize
+                                               : parsed.Opts.StillSize;
+    return TakeOnce(once, name, error) && ParsePictureSize(name, value, size, error);
 }
 
 // Take one option's value into options; false with error when it is wrong.
@@ -217,6 +269,8 @@ static bool TakeOption(const std::string &name, const std::string &value, Parsed
     if (name == "--video-size")
         return TakeOnce(given.VideoSize, name, error) &&
                ParseVideoSize(value, parsed.Files, error);
+    if (name == "--apng-size" || name == "--gif-size" || name == "--still-size")
+        return TakePictureSize(name, value, parsed, given, error);
     if (name == "--until-frame")
         return TakeOnce(given.Until, name, error) &&
                TakeNumber(name, value, options.UntilFrame, error);
@@ -230,7 +284,8 @@ static bool IsOption(const std::string &arg)
 {
     return arg == "--out" || arg == "--frames" || arg == "--key" || arg == "--break" ||
            arg == "--until-frame" || arg == "--video" || arg == "--video-size" ||
-           arg == "--apng" || arg == "--gif";
+           arg == "--apng" || arg == "--gif" || arg == "--apng-size" || arg == "--gif-size" ||
+           arg == "--still-size";
 }
 
 uint32_t LargestNamedFrame(const Options &options)
@@ -275,6 +330,12 @@ static Parsed Complete(Parsed parsed, const Given &given)
         return Failure("missing --frames LIST");
     if (given.VideoSize && files.Video.empty())
         return Failure("--video-size is given without --video FILE");
+    if (given.ApngSize && files.Apng.empty())
+        return Failure("--apng-size is given without --apng FILE");
+    if (given.GifSize && files.Gif.empty())
+        return Failure("--gif-size is given without --gif FILE");
+    if (given.StillSize && !given.Out)
+        return Failure("--still-size is given without --out DIR and --frames LIST");
     bool ends = given.Until || !options.KeyFrames.empty() || !options.BreakFrames.empty();
     if (recording && !ends)
         return Failure("a recording needs an end: --key N, --break N or --until-frame N "

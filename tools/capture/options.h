@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "picture_scale.h"
+
 namespace capture {
 
 struct Options {
@@ -16,6 +18,7 @@ struct Options {
     std::vector<uint32_t> KeyFrames;   // as given; a frame named twice types two keystrokes
     std::vector<uint32_t> BreakFrames; // as given
     uint32_t UntilFrame = 0;           // the last frame the run goes to
+    PictureSize StillSize;             // the stills' picture, widened as the window widens it
 };
 
 // The recordings of the whole run asked for: each file name empty when not.
@@ -24,6 +27,7 @@ struct RecordingFiles {
     std::string Apng;  // animated PNG
     std::string Gif;   // animated GIF
     uint32_t VideoWidth = 1600, VideoHeight = 1200; // whole multiples of 320 and 200
+    PictureSize ApngSize, GifSize; // the picture widened as the window widens it
 };
 
 // Whether any recording is asked for.

@@ -4,7 +4,6 @@
 
 #include "changed_rect.h"
 #include "palette.h"
-#include "png_frame.h"
 
 namespace capture {
 
@@ -42,11 +41,11 @@ void WriteChunk(std::FILE *file, const char *type, const std::vector<uint8_t> &d
     std::fwrite(tail.data(), 1, tail.size(), file);
 }
 
-void WritePalettedHeader(std::FILE *file)
+void WritePalettedHeader(std::FILE *file, PictureSize size)
 {
     std::vector<uint8_t> ihdr;
-    PutBig32(ihdr, ScreenWidth);
-    PutBig32(ihdr, ScreenHeight);
+    PutBig32(ihdr, size.Width);
+    PutBig32(ihdr, size.Height);
     ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0}); // depth 8, palette, deflate, filter 0, no interlace
     WriteChunk(file, "IHDR", ihdr);
 }
@@ -61,13 +60,20 @@ void WriteVgaPalette(std::FILE *file)
     WriteChunk(file, "PLTE", plte);
 }
 
-void WritePixelAspect(std::FILE *file)
+void WritePixelAspect(std::FILE *file, const PictureScale &scale)
 {
     std::vector<uint8_t> phys;
-    PutBig32(phys, PixelsPerUnitAcross);
-    PutBig32(phys, PixelsPerUnitDown);
+    PutBig32(phys, scale.UnitsAcross());
+    PutBig32(phys, scale.UnitsDown());
     phys.push_back(0); // the unit is unknown: an aspect ratio only
     WriteChunk(file, "pHYs", phys);
+}
+
+void WriteTransparentEntry(std::FILE *file, uint8_t index)
+{
+    std::vector<uint8_t> alpha(size_t(index) + 1, 255); // the entries after it stay opaque
+    alpha[index] = 0;
+    WriteChunk(file, "tRNS", alpha);
 }
 
 } // namespace capture

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "picture_scale.h"
+
 namespace capture {
 
 // Appends value to bytes, most significant byte first, as PNG stores every number.
@@ -19,11 +21,13 @@ void WriteSignature(std::FILE *file);
 // One chunk: length, type (four letters), data, CRC-32 of type and data.
 void WriteChunk(std::FILE *file, const char *type, const std::vector<uint8_t> &data);
 
-// IHDR of a 320 x 200 picture of 8-bit palette indices, PLTE of the VGA default palette, and
-// pHYs of the mode 13h pixel's aspect on a 4:3 screen.
-void WritePalettedHeader(std::FILE *file);
+// IHDR of a picture of 8-bit palette indices, PLTE of the VGA default palette, pHYs of the
+// pixel aspect that shows the picture at 4:3, and tRNS that makes palette entry index alone
+// fully transparent.
+void WritePalettedHeader(std::FILE *file, PictureSize size);
 void WriteVgaPalette(std::FILE *file);
-void WritePixelAspect(std::FILE *file);
+void WritePixelAspect(std::FILE *file, const PictureScale &scale);
+void WriteTransparentEntry(std::FILE *file, uint8_t index);
 
 } // namespace capture
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "atomic_file.h"
 #include "machine.h"
@@ -32,7 +33,8 @@ static void SetDefaultPalette(png_structp png, png_infop info)
 }
 
 // The libpng part: no C++ object with a destructor may live here, because of the longjmp.
-static bool EncodePicture(std::FILE *file, const uint8_t *picture)
+static bool EncodePicture(std::FILE *file, const uint8_t *picture, const PictureScale &scale,
+                          uint8_t *row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, nullptr);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
@@ -46,23 +48,27 @@ static bool EncodePicture(std::FILE *file, const uint8_t *picture)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
+    PictureSize size = scale.Size();
+    png_set_IHDR(png, info, size.Width, size.Height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     SetDefaultPalette(png, info);
-    // A mode 13h pixel fills 1/320 of a 4:3 screen's width and 1/200 of its height: 5 wide to
-    // 6 high, 6 pixels a unit across and 5 down.
-    png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
+    png_set_pHYs(png, info, scale.UnitsAcross(), scale.UnitsDown(), PNG_RESOLUTION_UNKNOWN);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // the usual choice for palettes
     png_write_info(png, info);
-    for (int y = 0; y < ScreenHeight; y++)
-        png_write_row(png, picture + y * ScreenWidth);
+    for (uint32_t y = 0; y < size.Height; y++) {
+        WidenRow(scale, nullptr, picture, WholeScreen, y, 0, Unchanged::Transparent, 0, row);
+        png_write_row(png, row);
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-bool WriteFramePng(const std::string &path, const uint8_t *picture, std::string &error)
+bool WriteFramePng(const std::string &path, const uint8_t *picture, PictureSize size,
+                   std::string &error)
 {
+    PictureScale scale(size);
+    std::vector<uint8_t> row(size.Width); // outside EncodePicture: its longjmp skips destructors
     AtomicFile atomic;
     if (!atomic.Create(path, error))
         return false;
@@ -71,7 +77,7 @@ bool WriteFramePng(const std::string &path, const uint8_t *picture, std::string 
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool encoded = EncodePicture(file, picture);
+    bool encoded = EncodePicture(file, picture, scale, row.data());
     bool closed = std::fclose(file) == 0;
     if (encoded && closed)
         return atomic.Commit(error);

@@ -57,7 +57,7 @@ class PngStills final : public host::Front {
         if (next_ == frames.size() || frames[next_] != number)
             return true;
         std::string path = options_.OutDir + "/" + FrameFileName(number);
-        return WriteFramePng(path, picture, error_);
+        return WriteFramePng(path, picture, options_.StillSize, error_);
     }
 
     // Why a frame could not be written; empty if every one was.
@@ -83,9 +83,9 @@ static bool OpenRecordings(const RecordingFiles &files, uint32_t last, Recorders
         recordings.push_back(
             OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, frames, error));
     if (error.empty() && !files.Apng.empty())
-        recordings.push_back(OpenApng(files.Apng, error));
+        recordings.push_back(OpenApng(files.Apng, files.ApngSize, error));
     if (error.empty() && !files.Gif.empty())
-        recordings.push_back(OpenGif(files.Gif, error));
+        recordings.push_back(OpenGif(files.Gif, files.GifSize, error));
     return error.empty();
 }
 
