@@ -170,9 +170,10 @@ const Cases = {
   },
 
   // Paced on a fake clock: 125875/1796 frames a second whatever the animation frame rate, and a
-  // long gap (a hidden tab) is not caught up with.
+  // long gap (a hidden tab) is not caught up with. The clock runs only when told to.
   async paced_to_the_virtual_clock(page) {
     await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 60000); // still while the page loads, however slowly
     await open(page);
     const rate = FrameRate, slack = RafSlack;
     await page.clock.runFor(2000);
@@ -191,6 +192,7 @@ const Cases = {
   // 125875/1796 frames a second, with none of the hidden time caught up with.
   async hidden_page_pauses(page) {
     await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 60000); // still while the page loads, however slowly
     await open(page);
     const rate = FrameRate, slack = RafSlack;
     const shown = () => page.evaluate(() => window.introTest.shown());
