@@ -2,15 +2,12 @@
 
 #include <gif_lib.h>
 
-#include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "changed_rect.h"
 #include "frame_time.h"
-#include "gif_lzw.h"
 #include "palette.h"
 #include "picture_scale.h"
 
@@ -53,7 +50,6 @@ class GifRecorder final : public Recorder {
 
     PictureScale scale_;
     std::vector<uint8_t> row_;
-    GifLzw lzw_;
     GifFileType *gif_ = nullptr;
     uint64_t nextCs_ = 0; // the time of the next picture
     PendingPicture pending_;
@@ -173,20 +169,15 @@ bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
     if (!described)
         return Failed(gif_->Error);
     bool clear = colours.Transparent != NO_TRANSPARENT_COLOR;
-    lzw_.Begin(std::max(2, std::countr_zero(unsigned(colours.Entries))));
     for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
         WidenRow(scale_, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
                  picture.Area, y, colours.Free, Unchanged::Transparent, 0, row_.data());
         for (uint32_t x = 0; x < area.Width; x++)
             row_[x] = colours.Local[row_[x]];
-        lzw_.Add(row_.data(), area.Width);
-    }
-    // giflib has written the code size already; the blocks, then the empty one after them.
-    const std::vector<uint8_t> &blocks = lzw_.Finish();
-    for (size_t at = 0; at < blocks.size(); at += size_t(blocks[at]) + 1)
-        if (EGifPutCodeNext(gif_, &blocks[at]) != GIF_OK)
+        if (EGifPutLine(gif_, row_.data(), int(area.Width)) != GIF_OK)
             return Failed(gif_->Error);
-    return EGifPutCodeNext(gif_, nullptr) == GIF_OK || Failed(gif_->Error);
+    }
+    return true;
 }
 
 // The next picture: the same as the one waiting lengthens it, another one sends it.
