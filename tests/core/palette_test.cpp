@@ -79,4 +79,18 @@ TEST(Palette, WidensAWholeEntry)
     EXPECT_EQ(green.Blue, 125);
 }
 
+// The one 8-bit table every front and recording shows: each entry round(255 v / 63) of its DAC
+// values, worked out here in floating point.
+TEST(Palette, TheRgbTableIsEveryEntryWidened)
+{
+    for (int i = 0; i < 256; i++) {
+        const Dac6 &dac = DefaultPalette[i];
+        EXPECT_EQ(DefaultRgb[i].Red, std::lround(255.0 * dac.Red / 63)) << "index " << i;
+        EXPECT_EQ(DefaultRgb[i].Green, std::lround(255.0 * dac.Green / 63)) << "index " << i;
+        EXPECT_EQ(DefaultRgb[i].Blue, std::lround(255.0 * dac.Blue / 63)) << "index " << i;
+    }
+    EXPECT_EQ(DefaultRgb[71].Red, 158); // (39, 63, 31), by hand
+    EXPECT_EQ(DefaultRgb[71].Blue, 125);
+}
+
 } // namespace

@@ -44,23 +44,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageKeyDown(uint16_t scan, uint8_t state, u
     PressOnPc(ActOnPcKey(scan, state, character));
 }
 
-// The page's colours: the default palette that mode 13h loads, widened as the DAC shows it.
-static void SendPalette()
-{
-    uint8_t rgb[3 * 256];
-    for (int i = 0; i < 256; i++) {
-        Rgb8 colour = Widen(DefaultPalette[i]);
-        rgb[3 * i] = colour.Red;
-        rgb[3 * i + 1] = colour.Green;
-        rgb[3 * i + 2] = colour.Blue;
-    }
-    PagePalette(rgb);
-}
-
 // The PC from power on, the show run once: one instance of the module is one program load.
 int main()
 {
-    SendPalette();
+    PagePalette(reinterpret_cast<const uint8_t *>(DefaultRgb.data())); // as mode 13h loads it
     host::Reset();
     PageFront front;
     host::Outcome outcome = host::RunShow(front);
