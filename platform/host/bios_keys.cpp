@@ -1,5 +1,18 @@
 #include "bios_keys.h"
 
+static bool Held(uint8_t bits, uint8_t bit) { return (bits & bit) != 0; }
+
+ShiftState ShiftOf(uint8_t bits)
+{
+    ShiftState shift;
+    shift.Shift = Held(bits, ShiftHeld);
+    shift.Ctrl = Held(bits, CtrlHeld);
+    shift.Alt = Held(bits, AltHeld);
+    shift.CapsLock = Held(bits, CapsLockOn);
+    shift.NumLock = Held(bits, NumLockOn);
+    return shift;
+}
+
 // The BIOS stores nothing for the key in this shift state; the plain keystroke stands in.
 static constexpr uint16_t PlainStandsIn = 0xFFFF;
 

@@ -17,6 +17,19 @@ struct ShiftState {
     bool Shift = false, Ctrl = false, Alt = false, CapsLock = false, NumLock = false;
 };
 
+// The shift state packed into one byte, one bit a key: as the page hands it in (page.js takes
+// the bits from the module) and as the window gathers SDL's modifiers.
+enum ShiftBits : uint8_t {
+    ShiftHeld = 1,
+    CtrlHeld = 2,
+    AltHeld = 4,
+    CapsLockOn = 8,
+    NumLockOn = 16,
+};
+
+// The shift state that these ShiftBits say.
+ShiftState ShiftOf(uint8_t bits);
+
 // The keystroke (scan code << 8 | ASCII) the BIOS stores for key in this shift state. Where
 // the BIOS stores nothing for the combination, the key's plain keystroke stands in. False for
 // a key that makes no keystroke of its own here (a shift or lock key, an unknown code).

@@ -8,35 +8,35 @@ namespace {
 class ScriptedFront final : public Front {
   public:
     ScriptedFront(const Script &script, const std::vector<Front *> &watchers)
-        : script_(script), watchers_(watchers)
+        : Given(script), Watchers(watchers)
     {
     }
 
     bool Frame(uint32_t number, const uint8_t *picture) override
     {
-        for (uint32_t frame : script_.BreakFrames)
+        for (uint32_t frame : Given.BreakFrames)
             if (frame == number)
                 Pc.CtrlBreak();
-        for (uint32_t frame : script_.KeyFrames)
+        for (uint32_t frame : Given.KeyFrames)
             if (frame == number)
                 Pc.Type(SpaceKeystroke);
         bool goOn = true;
-        for (Front *watcher : watchers_)
+        for (Front *watcher : Watchers)
             goOn = watcher->Frame(number, picture) && goOn;
-        return goOn && number < script_.UntilFrame;
+        return goOn && number < Given.UntilFrame;
     }
 
     bool VideoMode(uint8_t mode) override
     {
         bool goOn = true;
-        for (Front *watcher : watchers_)
+        for (Front *watcher : Watchers)
             goOn = watcher->VideoMode(mode) && goOn;
         return goOn;
     }
 
   private:
-    const Script &script_;
-    const std::vector<Front *> &watchers_;
+    const Script &Given; // the keystrokes, breaks and last frame of this run
+    const std::vector<Front *> &Watchers;
 };
 
 } // namespace

@@ -29,14 +29,14 @@ Outcome RunHeadless(const Script &script, const std::vector<Front *> &watchers =
 class FrameFunction final : public Front {
   public:
     using Function = std::function<bool(uint32_t number, const uint8_t *picture)>;
-    explicit FrameFunction(Function function) : function_(std::move(function)) {}
+    explicit FrameFunction(Function function) : Call(std::move(function)) {}
     bool Frame(uint32_t number, const uint8_t *picture) override
     {
-        return function_(number, picture);
+        return Call(number, picture);
     }
 
   private:
-    Function function_;
+    Function Call;
 };
 
 } // namespace host

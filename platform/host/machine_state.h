@@ -79,13 +79,19 @@ struct Machine {
         if (Now >= NextFrameAt)
             FramesDue();
     }
-    // The retrace bit: 1 for the first RetraceUnits of every frame.
+    // The retrace bit: 1 for the first RetraceUnits of every frame. Now lies in the frame before
+    // NextFrame, or at NextFrame's start while that frame waits to be handed over (at power on).
     bool InRetrace() const
     {
-        Time sinceFrameStart = Now + FrameUnits - NextFrameAt; // when no frame is overdue
-        if (sinceFrameStart >= FrameUnits) // Now was set by hand, past frames not handed yet
-            sinceFrameStart = Now % FrameUnits;
-        return sinceFrameStart < RetraceUnits;
+        return Now + FrameUnits - NextFrameAt < RetraceUnits || Now == NextFrameAt;
+    }
+    // Set the clock to now as if the PC had run there with no front: every frame that has begun
+    // by then counts as handed over. For tests that start a procedure at a chosen moment.
+    void SetClock(Time now)
+    {
+        Now = now;
+        NextFrame = uint32_t(now / FrameUnits) + 1;
+        NextFrameAt = FrameStart(NextFrame);
     }
 
     // The BIOS keyboard: a keystroke typed; false when the 15-entry buffer is full (dropped).

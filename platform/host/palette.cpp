@@ -2,7 +2,7 @@
 
 // The VGA BIOS default palette for mode 13h as the DAC holds it: 6-bit red, green, blue.
 // The 16 CGA colours, a 16-step grey ramp, nine blocks of 24 hues, and 248..255 black.
-const Dac6 DefaultPalette[256] = {
+constexpr Dac6 DefaultPalette[256] = {
     {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42},
     {42, 21, 0}, {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}, {0, 0, 0}, {5, 5, 5},
@@ -47,3 +47,14 @@ const Dac6 DefaultPalette[256] = {
     {11, 13, 16}, {11, 12, 16}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
 };
+
+static constexpr std::array<Rgb8, 256> Widened()
+{
+    std::array<Rgb8, 256> table{};
+    for (int i = 0; i < 256; i++)
+        table[i] = Widen(DefaultPalette[i]);
+    return table;
+}
+
+// Constant-initialised: a static initialiser in any other file may read it.
+constinit const std::array<Rgb8, 256> DefaultRgb = Widened();

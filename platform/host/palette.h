@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <array>
+
 struct Dac6 {
     uint8_t Red, Green, Blue; // 0..63: the VGA DAC keeps 6 bits per primary
 };
@@ -24,5 +26,10 @@ constexpr Rgb8 Widen(Dac6 c)
 {
     return {Widen6(c.Red), Widen6(c.Green), Widen6(c.Blue)};
 }
+
+// DefaultPalette widened to 8 bits, entry by entry: the colours every front and recording shows
+// the colour indices in. As bytes, 768 of red, green and blue.
+extern const std::array<Rgb8, 256> DefaultRgb;
+static_assert(sizeof(Rgb8) == 3, "DefaultRgb is 768 bytes of red, green, blue");
 
 #endif

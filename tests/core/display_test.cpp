@@ -137,7 +137,7 @@ TEST(Display, WaitRetraceReturnsAtTheStartOfTheNextRetraceNotWithinOne)
     for (const RetraceCase &c : RetraceCases) {
         SCOPED_TRACE(c.Called);
         FreshPc();
-        Pc.Now = c.Start;
+        Pc.SetClock(c.Start);
         WaitRetrace();
         host::Time poll = Pc.Cost.ReadInputStatus;
         EXPECT_GE(Pc.Now - poll, FrameStart(c.ReturnFrame));
@@ -148,7 +148,7 @@ TEST(Display, WaitRetraceReturnsAtTheStartOfTheNextRetraceNotWithinOne)
 TEST(Display, TwoWaitsInARowReturnOneFrameApart)
 {
     FreshPc();
-    Pc.Now = FrameStart(3) + 5000 * Us;
+    Pc.SetClock(FrameStart(3) + 5000 * Us);
     WaitRetrace();
     host::Time first = Pc.Now;
     WaitRetrace();

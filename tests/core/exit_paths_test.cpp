@@ -6,12 +6,12 @@
 
 #include "fresh_pc.h"
 #include "headless.h"
+#include "host_frames.h"
 #include "schedule.h"
 
 namespace {
 
 using host::Pc;
-using Picture = std::vector<uint8_t>;
 
 struct Recorded {
     host::Outcome Outcome;
@@ -24,11 +24,9 @@ struct Recorded {
 Recorded Record(const host::Script &given)
 {
     Recorded run;
-    host::FrameFunction collect([&run](uint32_t, const uint8_t *picture) {
-        run.Frames.emplace_back(picture, picture + VisibleBytes);
-        return true;
-    });
-    run.Outcome = host::RunHeadless(given, {&collect});
+    HostRun host = RunOnHost(given);
+    run.Outcome = host.Outcome;
+    run.Frames = std::move(host.Frames);
     run.KeyCount = Pc.KeyCount;
     run.Keys.assign(Pc.Keys, Pc.Keys + Pc.KeyCount);
     run.Mode = Pc.Mode;

@@ -139,14 +139,48 @@ TEST(Frames, RetraceBitIsSetForTwoScanLinesAtEachFrameStart)
 {
     for (const RetraceBitCase &c : RetraceBitCases) {
         host::Reset();
-        Pc.Now = c.At;
+        Pc.SetClock(c.At);
         EXPECT_EQ(PcReadInputStatus(), c.Status) << "at " << c.At;
     }
 }
 
+// At power on frame 0 has begun, though no service call has handed it over yet.
+TEST(Frames, RetraceBitIsSetAtPowerOn)
+{
+    host::Reset();
+    EXPECT_EQ(PcReadInputStatus(), 0x08);
+    EXPECT_EQ(PcReadInputStatus(), 0x08) << "1 us on, frame 0 handed over";
+}
+
+// Records the number of each frame handed over.
+class Numbers : public host::Front {
+  public:
+    std::vector<uint32_t> Handed;
+    bool Frame(uint32_t number, const uint8_t *) override
+    {
+        Handed.push_back(number);
+        return true;
+    }
+};
+
+// A clock set by hand counts the frames begun by then as handed over: the next one handed is
+// the first to begin after it, when time reaches its start.
+TEST(Frames, ASetClockHandsOverOnlyTheFramesAfterIt)
+{
+    host::Reset();
+    Pc.SetClock(3 * 14'368'000 + 5);
+    Numbers numbers;
+    Pc.Attached = &numbers;
+    Pc.Spend(14'368'000 - 6);
+    EXPECT_EQ(numbers.Handed, std::vector<uint32_t>{}) << "frames begun before the clock";
+    Pc.Spend(1);
+    Pc.Attached = nullptr;
+    EXPECT_EQ(numbers.Handed, (std::vector<uint32_t>{4}));
+}
+
 TEST(Machine, ResetPowersOnInTextModeWithAZeroWindowAtTime0)
 {
-    Pc.Now = 12345;
+    Pc.SetClock(12345);
     Pc.Mode = 0x13;
     Pc.Type(0x3920);
     Pc.VideoRam[65535] = 1;
@@ -193,7 +227,7 @@ TEST(ProgramLoad, ZeroesTheWritersTheGeneratorsAndTheBreakState)
 TEST(ProgramLoad, LeavesTheMachineAsItWas)
 {
     host::Reset();
-    Pc.Now = 12345;
+    Pc.SetClock(12345);
     Pc.Type(0x3920);
     Pc.VideoRam[0] = 15;
     Pc.VideoRam[65535] = 1;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host_frames.h"
 #include "palette.h"
 
 namespace {
@@ -67,16 +68,32 @@ TEST(Palette, WidensSixBitsToEightByRounding)
         EXPECT_LE(std::fabs(Widen6(uint8_t(v)) - 255.0 * v / 63), 0.5) << "value " << v;
 }
 
-TEST(Palette, WidensAWholeEntry)
+struct RgbCase {
+    int Index;
+    int Red, Green, Blue; // worked out by hand from the entry's DAC values
+};
+
+const RgbCase RgbCases[] = {
+    {0, 0, 0, 0},         // black, the background
+    {15, 255, 255, 255},  // bright white: 63, 63, 63
+    {33, 65, 0, 255},     // 16 -> 64.76, 0, 63
+    {71, 158, 255, 125},  // 39 -> 157.86, 63, 31 -> 125.48
+    {248, 0, 0, 0},       // the black end of the table
+};
+
+// The one 8-bit table every front and recording shows: each entry round(255 v / 63) of its DAC
+// values, as the tests work it out apart from the host, and the entries above by hand.
+TEST(Palette, TheRgbTableIsEveryEntryWidened)
 {
-    Rgb8 white = Widen(DefaultPalette[15]);
-    EXPECT_EQ(white.Red, 255);
-    EXPECT_EQ(white.Green, 255);
-    EXPECT_EQ(white.Blue, 255);
-    Rgb8 green = Widen(DefaultPalette[71]); // (39, 63, 31)
-    EXPECT_EQ(green.Red, 158);
-    EXPECT_EQ(green.Green, 255);
-    EXPECT_EQ(green.Blue, 125);
+    for (int i = 0; i < 256; i++) {
+        const Rgb8 &rgb = DefaultRgb[i];
+        EXPECT_EQ((Rgb8Colour{rgb.Red, rgb.Green, rgb.Blue}), WidenedEntry(i)) << "index " << i;
+    }
+    for (const RgbCase &c : RgbCases) {
+        const Rgb8 &rgb = DefaultRgb[c.Index];
+        EXPECT_EQ((Rgb8Colour{rgb.Red, rgb.Green, rgb.Blue}), (Rgb8Colour{c.Red, c.Green, c.Blue}))
+            << "index " << c.Index;
+    }
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST(StepStars, ErasesOnlyTheStarColour)
 TEST(StepStars, EndsAtTheStartOfTheNextRetrace)
 {
     FreshPc();
-    Pc.Now = FrameStart(9) + host::Microseconds(3000);
+    Pc.SetClock(FrameStart(9) + host::Microseconds(3000));
     StarLayer layers[LayerCount];
     Park(layers);
     StepStars(layers);
@@ -212,7 +212,7 @@ const int FirstStepStars[] = {
 TEST(RunStarfield, WithAKeyAlreadyWaitingMakesOneWholeStepAndLeavesTheKey)
 {
     FreshPc();
-    Pc.Now = FrameStart(3) + host::Microseconds(5000);
+    Pc.SetClock(FrameStart(3) + host::Microseconds(5000));
     ASSERT_TRUE(Pc.Type(0x3920));
     RunStarfield();
     for (int offset : FirstStepStars)

@@ -33,7 +33,7 @@ TEST(WaitMilliseconds, LastsTheRequestedTimeWithinATimerRead)
     for (const WaitCase &c : WaitCases) {
         SCOPED_TRACE(testing::Message() << c.Ms << " ms from " << c.Start);
         FreshPc();
-        Pc.Now = c.Start;
+        Pc.SetClock(c.Start);
         WaitMilliseconds(c.Ms);
         host::Time exact = host::Time(c.Ms) * host::UnitsPerSecond / 1000;
         host::Time read = Pc.Cost.TimerRead;
@@ -45,7 +45,7 @@ TEST(WaitMilliseconds, LastsTheRequestedTimeWithinATimerRead)
 TEST(WaitMilliseconds, OneSecondIs1193182TimerClocks)
 {
     FreshPc();
-    Pc.Now = 987'654'321;
+    Pc.SetClock(987'654'321);
     uint32_t before = PcTimerClocks();
     WaitMilliseconds(1000);
     uint32_t elapsed = PcTimerClocks() - before;
@@ -57,7 +57,7 @@ TEST(WaitMilliseconds, OneSecondIs1193182TimerClocks)
 TEST(WaitMilliseconds, ZeroReturnsAtOnce)
 {
     FreshPc();
-    Pc.Now = 44'444;
+    Pc.SetClock(44'444);
     WaitMilliseconds(0);
     EXPECT_LE(Pc.Now - 44'444, 2 * Pc.Cost.TimerRead);
 }

@@ -13,7 +13,7 @@
 
 #include "../support/schedule.h"
 #include "dosbox_session.h"
-#include "host_show.h"
+#include "host_frames.h"
 #include "png_reader.h"
 #include "subprocess.h"
 
@@ -104,7 +104,7 @@ TEST(ScheduleInDosbox, TheCaptureShowsEachPhaseAfterThePauseWhereTheHostDoes)
     Capture capture = DecodeMode13h(dosbox.Videos);
     ASSERT_EQ(capture.Failure, "");
 
-    const Picture title = HostFrames(schedule::FinishedTitleFrame).back();
+    const Picture title = FramesUntil(schedule::FinishedTitleFrame).back();
     auto isTitle = [&](const Picture &p) { return p == title; };
     const Boundary boundaries[] = {
         {"title complete", schedule::FirstWholeTitleFrame, false, isTitle},

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "dosbox_session.h"
-#include "host_show.h"
+#include "host_frames.h"
 #include "png_reader.h"
 #include "palette.h"
 #include "probe_report.h"
@@ -186,7 +186,7 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
     ASSERT_EQ(screens.Dosbox.Failure, "");
     EXPECT_TRUE(screens.Dosbox.Ended);
     EXPECT_EQ(screens.Dosbox.ExitCode, 0);
-    Picture frame35 = HostFrames(35).at(35);
+    Picture frame35 = FramesUntil(35).at(35);
     if (screens.Rgb)
         frame35 = Lookalikes(frame35);
     int titles = 0;
@@ -226,7 +226,7 @@ TEST_P(StarfieldOnVga, IsMovingFramesOfTheHost)
     EXPECT_TRUE(screens.Dosbox.Ended);
     EXPECT_EQ(screens.Dosbox.ExitCode, 255);
     // 60 ticks are 3.3 s: at most 231 frames of 14.3 ms after the start.
-    std::vector<Picture> frames = HostFrames(144 + 240);
+    std::vector<Picture> frames = FramesUntil(144 + 240);
     std::vector<Picture> seen;
     for (size_t i = 0; i < screens.Pictures.size(); i++)
         if (LooksLikeTheStarfield(screens.Pictures[i])) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-using Picture = std::vector<uint8_t>; // 320 x 200 colour indices
+#include "host_frames.h"
 
 // Every frame, 0 on, of the run that a key at keyFrame ends.
 const std::vector<Picture> &FramesWithKeyAt(uint32_t keyFrame);
@@ -16,12 +16,5 @@ int64_t FrameStartMs(uint32_t n);
 
 // The VGA frame on the screen t milliseconds after program start.
 uint32_t FrameAtMs(int64_t t);
-
-// The palette entry of index as 8-bit RGB: each 6-bit DAC value v becomes round(255 v / 63).
-struct Rgb8Colour {
-    int R, G, B;
-    bool operator==(const Rgb8Colour &) const = default;
-};
-Rgb8Colour WidenedEntry(int index);
 
 #endif

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "palette.h"
+#include "host_frames.h"
 
 std::string Shell(const std::string &command)
 {
@@ -75,9 +75,8 @@ double Distance2(const Rgb &a, const Rgb &b)
 
 Rgb PaletteColour(int index)
 {
-    const Dac6 &dac = DefaultPalette[index];
-    return {std::round(255.0 * dac.Red / 63), std::round(255.0 * dac.Green / 63),
-            std::round(255.0 * dac.Blue / 63)};
+    Rgb8Colour wide = WidenedEntry(index);
+    return {double(wide.R), double(wide.G), double(wide.B)};
 }
 
 double Clamp(double v)

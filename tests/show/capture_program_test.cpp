@@ -1,11 +1,10 @@
 // intro-capture run as a program: refused command lines, written frames, keystrokes, breaks.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 
 #include "headless.h"
-#include "palette.h"
+#include "host_frames.h"
 #include "png_reader.h"
 #include "reference/show.h"
 #include "schedule.h"
@@ -98,7 +97,7 @@ struct Recorded {
     Finished Run;
     std::vector<std::string> Names;
     std::map<uint32_t, PngFile> Files;
-    std::map<uint32_t, std::vector<uint8_t>> Machine;
+    std::vector<Picture> Machine; // the host's frames of the same run
 };
 
 const Recorded &GoodRecording()
@@ -113,11 +112,7 @@ const Recorded &GoodRecording()
         host::Script script;
         script.KeyFrames = {GoodKeyFrame};
         script.UntilFrame = 1000;
-        host::FrameFunction collect([r](uint32_t number, const uint8_t *picture) {
-            r->Machine[number].assign(picture, picture + VisibleBytes);
-            return true;
-        });
-        host::RunHeadless(script, {&collect});
+        r->Machine = RunOnHost(script).Frames;
         return r;
     }();
     return *recorded;
@@ -155,11 +150,9 @@ TEST(CaptureRun, ThePaletteIsTheDefaultDacWidenedAsRound255vOver63)
         const std::vector<PngColour> &palette = GoodRecording().Files.at(frame).Palette;
         ASSERT_EQ(palette.size(), 256u);
         for (int i = 0; i < 256; i++) {
-            const Dac6 &dac = DefaultPalette[i];
-            PngColour wide{int(std::lround(255.0 * dac.Red / 63)),
-                           int(std::lround(255.0 * dac.Green / 63)),
-                           int(std::lround(255.0 * dac.Blue / 63))};
-            EXPECT_EQ(palette[i], wide) << "entry " << i << " of frame " << frame;
+            Rgb8Colour wide = WidenedEntry(i);
+            EXPECT_EQ(palette[i], (PngColour{wide.R, wide.G, wide.B}))
+                << "entry " << i << " of frame " << frame;
         }
     }
 }

@@ -1,6 +1,6 @@
 // The page's keys as the PC keyboard BIOS stores them: scan code and shift state in, keystroke
 // out. Expected values are the IBM enhanced keyboard BIOS's (US layout), worked out by hand.
-#include "keystroke.h"
+#include "pc_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ class KeystrokeTest : public testing::TestWithParam<KeystrokeCase> {};
 TEST_P(KeystrokeTest, IsWhatTheBiosStores)
 {
     const KeystrokeCase &c = GetParam();
-    KeyAction action = ActOnPcKey(c.Scan, c.State, c.Character);
+    KeyAction action = ActOnPcKey(c.Scan, ShiftOf(c.State), c.Character);
     EXPECT_EQ(action.Effect, KeyEffect::Keystroke) << c.What;
     EXPECT_EQ(action.Keystroke, c.Keystroke) << c.What << ": got " << std::hex << action.Keystroke;
 }
@@ -94,7 +94,7 @@ class NoKeystrokeTest : public testing::TestWithParam<NoKeystrokeCase> {};
 TEST_P(NoKeystrokeTest, StoresNothingOrBreaks)
 {
     const NoKeystrokeCase &c = GetParam();
-    EXPECT_EQ(ActOnPcKey(c.Scan, c.State, 0).Effect, c.Effect) << c.What;
+    EXPECT_EQ(ActOnPcKey(c.Scan, ShiftOf(c.State), 0).Effect, c.Effect) << c.What;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NoKeystrokeTest, testing::ValuesIn(NoKeystrokeCases));

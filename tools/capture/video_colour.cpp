@@ -20,7 +20,7 @@ struct PaletteColours {
     PaletteColours()
     {
         for (int i = 0; i < 256; i++) {
-            Rgb8 rgb = Widen(DefaultPalette[i]);
+            const Rgb8 &rgb = DefaultRgb[i];
             Entry[i] = {float(rgb.Red), float(rgb.Green), float(rgb.Blue)};
         }
     }

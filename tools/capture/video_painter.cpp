@@ -129,7 +129,7 @@ void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes,
                 PaintChromaRow(picture, row, from, to, planes);
         }
     }
-    painted_.assign(picture, picture + ScreenWidth * ScreenHeight);
+    painted_.assign(picture, picture + VisibleBytes);
 }
 
 } // namespace capture

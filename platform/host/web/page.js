@@ -8,13 +8,14 @@
 // window.introTest.runTo(M) goes on to frame M (null: paced from there on).
 // introTest.shown() is the frame on the canvas; the mark intro-first-frame, the first one drawn.
 (function () {
-  const FrameRate = 125875 / 1796; // mode 13h frames a second: 25.175 MHz / (800 x 449)
-  const MaxLagMs = 250; // a frame later than this is not caught up with: the pacing starts anew
+  // From the module (page.facts, before its first frame): mode 13h's frames a second, the lag
+  // (ms) past which a frame is not caught up with and the pacing starts anew, and the bits of
+  // the shift state that _PageKeyDown takes.
+  let FrameRate = null, MaxLagMs = null, ShiftBits = null;
   const LastFrame = 0xFFFFFFFF; // the frame number is 32 bits wide: the show numbers no later one
   const RunAheadSliceMs = 20; // running ahead to a hold, the browser has its turn this often
   const Width = 320, Height = 200;
   const TextColumns = 80, TextRows = 25, CellWidth = 9, CellHeight = 16;
-  const Shift = 1, Ctrl = 2, Alt = 4, CapsLock = 8, NumLock = 16; // keystroke.h's ShiftBits
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -147,6 +148,12 @@
   }
 
   const page = {
+    facts(given) {
+      FrameRate = given.frameRate;
+      MaxLagMs = given.maxLagMs;
+      ShiftBits = given.shiftBits;
+    },
+
     palette(rgb) {
       wordsStale = true;
       for (let i = 0; i < 256; i++)
@@ -170,11 +177,11 @@
       return 1;
     },
 
-    ended(ended, code, consoleBytes) {
+    ended(code, consoleBytes) {
       machine = null;
       runEnded = true;
       showTextScreen(consoleBytes);
-      exitCode.textContent = ended ? 'Exit code ' + code : 'Stopped';
+      exitCode.textContent = 'Exit code ' + code;
       endBar.hidden = false;
       touch.running(false);
       ScreenWake.hold(false);
@@ -248,9 +255,10 @@
   }
 
   function shiftState(event) {
-    return (event.shiftKey ? Shift : 0) | (event.ctrlKey ? Ctrl : 0) | (event.altKey ? Alt : 0) |
-      (event.getModifierState('CapsLock') ? CapsLock : 0) |
-      (event.getModifierState('NumLock') ? NumLock : 0);
+    const bits = ShiftBits;
+    return (event.shiftKey ? bits.shift : 0) | (event.ctrlKey ? bits.ctrl : 0) |
+      (event.altKey ? bits.alt : 0) | (event.getModifierState('CapsLock') ? bits.capsLock : 0) |
+      (event.getModifierState('NumLock') ? bits.numLock : 0);
   }
 
   function isFullscreenKey(event) {
@@ -274,7 +282,7 @@
   // Ctrl+Pause: the Break key.
   function ctrlBreak() {
     if (machine !== null)
-      machine._PageKeyDown(PcScanCodes.Pause, Ctrl, 0);
+      machine._PageKeyDown(PcScanCodes.Pause, ShiftBits.ctrl, 0);
   }
 
   const touch = TouchControls(canvas, { tap: tapKey, ctrlBreak, fullscreen: toggleFullscreen });

@@ -74,16 +74,21 @@ uint16_t PcScanOf(SDL_Scancode scancode)
 
 static bool Held(const SDL_Keysym &key, int mask) { return (key.mod & mask) != 0; }
 
-// SDL's modifier state as the BIOS keyboard flags.
-static ShiftState ShiftOf(const SDL_Keysym &key)
+// SDL's modifier state as ShiftBits.
+static uint8_t ShiftBitsOf(const SDL_Keysym &key)
 {
-    ShiftState shift;
-    shift.Shift = Held(key, KMOD_SHIFT);
-    shift.Ctrl = Held(key, KMOD_CTRL);
-    shift.Alt = Held(key, KMOD_ALT);
-    shift.CapsLock = Held(key, KMOD_CAPS);
-    shift.NumLock = Held(key, KMOD_NUM);
-    return shift;
+    static const struct {
+        int Mask;
+        uint8_t Bit;
+    } Modifiers[] = {
+        {KMOD_SHIFT, ShiftHeld}, {KMOD_CTRL, CtrlHeld},  {KMOD_ALT, AltHeld},
+        {KMOD_CAPS, CapsLockOn}, {KMOD_NUM, NumLockOn},
+    };
+    uint8_t bits = 0;
+    for (const auto &modifier : Modifiers)
+        if (Held(key, modifier.Mask))
+            bits |= modifier.Bit;
+    return bits;
 }
 
 // The printable ASCII character SDL's key gives in the layout, 0 for none.
@@ -104,6 +109,6 @@ WindowKeyAction ActOnKeyDown(const SDL_Keysym &key, bool repeat)
     if (Held(key, KMOD_ALT) && IsEnter(key.scancode))
         action.ToggleFullscreen = !repeat;
     else
-        action.Pc = ActOnPcKey(PcScanOf(key.scancode), ShiftOf(key), CharacterOf(key));
+        action.Pc = ActOnPcKey(PcScanOf(key.scancode), ShiftOf(ShiftBitsOf(key)), CharacterOf(key));
     return action;
 }

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "../pacing.h"
+
 using WallClock = std::chrono::steady_clock;
 
 // Frame BaseFrame was due at BaseTime; the frames after it follow at 125875/1796 Hz.
@@ -16,7 +18,7 @@ struct Pacer {
 };
 
 // A frame later than this is not caught up with: the pacer re-bases to it instead.
-constexpr std::chrono::milliseconds MaxLag{250};
+constexpr std::chrono::milliseconds MaxLag{MaxLagMs};
 
 // When frame (never below the last one asked about) is due, the wall clock reading now.
 // The first frame asked about, and any frame more than MaxLag late, are due now and re-base.

@@ -28,12 +28,12 @@ static void StorePixel(uint8_t *p, uint32_t value, int bytes)
     }
 }
 
-// The default palette as the surface's pixel values, the VGA DAC's 6 bits widened to 8.
+// The default palette, widened to 8 bits, as the surface's pixel values.
 void PictureView::Prepare(SDL_Surface *surface)
 {
     if (surface->format->format != ColoursFormat || surface != Surface) {
         for (int i = 0; i < 256; i++) {
-            Rgb8 c = Widen(DefaultPalette[i]);
+            const Rgb8 &c = DefaultRgb[i];
             Colours[i] = SDL_MapRGB(surface->format, c.Red, c.Green, c.Blue);
         }
         ColoursFormat = surface->format->format;
