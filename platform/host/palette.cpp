@@ -48,6 +48,11 @@ constexpr Dac6 DefaultPalette[256] = {
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
 };
 
+static constexpr Rgb8 Widen(Dac6 c)
+{
+    return {Widen6(c.Red), Widen6(c.Green), Widen6(c.Blue)};
+}
+
 static constexpr std::array<Rgb8, 256> Widened()
 {
     std::array<Rgb8, 256> table{};

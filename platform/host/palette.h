@@ -22,11 +22,6 @@ constexpr uint8_t Widen6(uint8_t v)
     return uint8_t((255 * v + 31) / 63);
 }
 
-constexpr Rgb8 Widen(Dac6 c)
-{
-    return {Widen6(c.Red), Widen6(c.Green), Widen6(c.Blue)};
-}
-
 // DefaultPalette widened to 8 bits, entry by entry: the colours every front and recording shows
 // the colour indices in. As bytes, 768 of red, green and blue.
 extern const std::array<Rgb8, 256> DefaultRgb;

@@ -58,10 +58,8 @@ class GifRecorder final : public Recorder {
 static ColorMapObject *VgaColourMap()
 {
     GifColorType colours[256];
-    for (int i = 0; i < 256; i++) {
-        Rgb8 rgb = Widen(DefaultPalette[i]);
-        colours[i] = {rgb.Red, rgb.Green, rgb.Blue};
-    }
+    for (int i = 0; i < 256; i++)
+        colours[i] = {DefaultRgb[i].Red, DefaultRgb[i].Green, DefaultRgb[i].Blue};
     return GifMakeMapObject(256, colours);
 }
 
@@ -137,7 +135,7 @@ static void FindColours(const PendingPicture &picture, bool over, ImageColours &
             colours.Free = uint8_t(i);
             continue;
         }
-        Rgb8 rgb = Widen(DefaultPalette[i]);
+        const Rgb8 &rgb = DefaultRgb[i];
         colours.Table[count] = {rgb.Red, rgb.Green, rgb.Blue};
         colours.Local[i] = uint8_t(count++);
     }

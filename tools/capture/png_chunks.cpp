@@ -53,10 +53,8 @@ void WritePalettedHeader(std::FILE *file, PictureSize size)
 void WriteVgaPalette(std::FILE *file)
 {
     std::vector<uint8_t> plte;
-    for (const Dac6 &dac : DefaultPalette) {
-        Rgb8 rgb = Widen(dac);
+    for (const Rgb8 &rgb : DefaultRgb)
         plte.insert(plte.end(), {rgb.Red, rgb.Green, rgb.Blue});
-    }
     WriteChunk(file, "PLTE", plte);
 }
 

@@ -25,10 +25,8 @@ static void OnPngError(png_structp png, png_const_charp message)
 static void SetDefaultPalette(png_structp png, png_infop info)
 {
     png_color colours[256];
-    for (int i = 0; i < 256; i++) {
-        Rgb8 rgb = Widen(DefaultPalette[i]);
-        colours[i] = {rgb.Red, rgb.Green, rgb.Blue};
-    }
+    for (int i = 0; i < 256; i++)
+        colours[i] = {DefaultRgb[i].Red, DefaultRgb[i].Green, DefaultRgb[i].Blue};
     png_set_PLTE(png, info, colours, 256);
 }
 
