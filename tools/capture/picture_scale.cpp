@@ -3,14 +3,9 @@
 #include <cstring>
 #include <numeric>
 
-namespace capture {
+#include "pixel_start.h"
 
-// The first output pixel of VGA pixel i of n along a side of size pixels: i * size / n rounded
-// to the nearest, halves up.
-static uint32_t Start(uint32_t i, uint32_t size, uint32_t n)
-{
-    return uint32_t((2 * uint64_t(i) * size + n) / (2 * uint64_t(n)));
-}
+namespace capture {
 
 // The starts of the n VGA pixels along a side (and its end), and the VGA pixel of each output one.
 static void Place(uint32_t size, uint32_t n, std::vector<uint32_t> &starts,
@@ -18,7 +13,7 @@ static void Place(uint32_t size, uint32_t n, std::vector<uint32_t> &starts,
 {
     starts.resize(n + 1);
     for (uint32_t i = 0; i <= n; i++)
-        starts[i] = Start(i, size, n);
+        starts[i] = PixelStart(i, size, n);
     pixelOf.resize(size);
     for (uint32_t i = 0; i < n; i++)
         for (uint32_t p = starts[i]; p < starts[i + 1]; p++)

@@ -18,9 +18,9 @@ struct PictureSize {
 };
 
 // Nearest neighbour: VGA column x covers the output columns from ColumnStart(x) up to
-// ColumnStart(x + 1), where ColumnStart(x) is x * width / 320 rounded to the nearest whole
-// pixel, halves up (rows alike), as intro's window places them. At 640 x 480 each column is 2
-// wide and the rows come 2, 3, 2, 3, 2 high (12 in every 5).
+// ColumnStart(x + 1), where ColumnStart(x) is PixelStart(x, width, 320) (rows alike), the rule
+// intro's window places them by. At 640 x 480 each column is 2 wide and the rows come 2, 3, 2,
+// 3, 2 high (12 in every 5).
 class PictureScale {
   public:
     explicit PictureScale(PictureSize size);

@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include "../../pc_facts.h"
+#include "pixel_start.h"
 
 // The 4:3 of a PC monitor's picture.
 enum { AspectWidth = 4, AspectHeight = 3 };
@@ -17,14 +18,12 @@ PictureArea AreaInWindow(int windowWidth, int windowHeight)
 
 int DrawableSide(int side) { return side > LargestWindowSide ? LargestWindowSide : side; }
 
-// Nearest neighbour: picture pixel i of n starts at the window pixel nearest to i * size / n,
-// halves rounded up. At 720 rows, 3.6 a picture row, the rows come 4, 3, 4, 3, 4 tall (18 in
-// every 5), where SDL's stretch put them too. SDL sampled each window pixel at its centre with
-// a 16.16 fixed-point step rounded down, so where i * size / n lies just below a half its edge
-// came one pixel later: at 1024 x 768, row 147 (564.48) started at 565, here at 564.
+// PixelStart's rule. SDL's stretch put the rows there too, but it sampled each window pixel at
+// its centre with a 16.16 fixed-point step rounded down, so where i * size / n lies just below a
+// half its edge came one pixel later: at 1024 x 768, row 147 (564.48) started at 565, here at 564.
 static int Start(int i, int size, int n)
 {
-    return int((2 * long(i) * size + n) / (2 * long(n)));
+    return int(PixelStart(uint32_t(i), uint32_t(size), uint32_t(n)));
 }
 
 int ColumnStart(const PictureArea &area, int x)
