@@ -160,24 +160,6 @@ TEST(Apng, EveryVgaFrameIsShownFromItsStartRoundedToTheMillisecond)
     EXPECT_EQ(r.Frames.EndMs, FrameStartMs(Frames)); // 4295 ms
 }
 
-TEST(Apng, AFrameBeginsOnlyWhereThePictureChangesAndStoresTheChangedRectangle)
-{
-    const Animation &a = ApngFile().Frames;
-    ASSERT_EQ(ApngFile().Png.Error, "");
-    ASSERT_GT(a.Frames.size(), 1u);
-    const Shown &first = a.Frames[0];
-    EXPECT_EQ((Box{first.X, first.Y, first.Width, first.Height}), (Box{0, 0, 320, 200}));
-    size_t smaller = 0;
-    for (size_t k = 1; k < a.Frames.size(); k++) {
-        const Shown &f = a.Frames[k];
-        Box changed = Differences(a.Frames[k - 1].Canvas, f.Canvas);
-        EXPECT_NE(changed.Width, 0u) << "APNG frame " << k << " changes nothing";
-        EXPECT_EQ((Box{f.X, f.Y, f.Width, f.Height}), changed) << "APNG frame " << k;
-        smaller += f.Width * f.Height < 320 * 200;
-    }
-    EXPECT_GT(smaller, 0u); // the title's lines and the strip of the interference pattern
-}
-
 // ---- GIF ----
 
 struct GifRecording {
@@ -340,20 +322,48 @@ TEST(Gif, EachTwoCentisecondsShowTheVgaFrameOnTheScreenThen)
     EXPECT_EQ(r.Frames.EndMs, t); // 4300 ms: the 2 cs steps that begin within the run
 }
 
-TEST(Gif, EachImageDiffersFromTheOneBeforeAndStoresTheChangedRectangle)
+// ---- Both ----
+
+// A recording as the changed-rectangle check reads it: its frames, and why it could not be read.
+struct Recording {
+    const char *Name;  // the test's suffix
+    const char *Frame; // what the format calls one frame
+    const Animation &(*Frames)();
+    const std::string &(*Error)();
+};
+
+const Recording Recordings[] = {
+    {"Apng", "APNG frame", []() -> const Animation & { return ApngFile().Frames; },
+     []() -> const std::string & { return ApngFile().Png.Error; }},
+    {"Gif", "GIF image", []() -> const Animation & { return GifFile().Frames; },
+     []() -> const std::string & { return GifFile().Error; }},
+};
+
+class EachFrame : public testing::TestWithParam<Recording> {};
+
+TEST_P(EachFrame, BeginsOnlyWhereThePictureChangesAndStoresTheChangedRectangle)
 {
-    const Animation &a = GifFile().Frames;
-    ASSERT_EQ(GifFile().Error, "");
+    const Recording &r = GetParam();
+    ASSERT_EQ(r.Error(), "");
+    const Animation &a = r.Frames();
     ASSERT_GT(a.Frames.size(), 1u);
     const Shown &first = a.Frames[0];
     EXPECT_EQ((Box{first.X, first.Y, first.Width, first.Height}), (Box{0, 0, 320, 200}));
+    size_t smaller = 0;
     for (size_t k = 1; k < a.Frames.size(); k++) {
         const Shown &f = a.Frames[k];
         Box changed = Differences(a.Frames[k - 1].Canvas, f.Canvas);
-        EXPECT_NE(changed.Width, 0u) << "GIF image " << k << " changes nothing";
-        EXPECT_EQ((Box{f.X, f.Y, f.Width, f.Height}), changed) << "GIF image " << k;
+        EXPECT_NE(changed.Width, 0u) << r.Frame << " " << k << " changes nothing";
+        EXPECT_EQ((Box{f.X, f.Y, f.Width, f.Height}), changed) << r.Frame << " " << k;
+        smaller += f.Width * f.Height < 320 * 200;
     }
+    EXPECT_GT(smaller, 0u); // the title's lines and the strip of the interference pattern
 }
+
+INSTANTIATE_TEST_SUITE_P(Animations, EachFrame, testing::ValuesIn(Recordings),
+                         [](const testing::TestParamInfo<Recording> &info) {
+                             return std::string(info.param.Name);
+                         });
 
 // ---- Sizes ----
 
