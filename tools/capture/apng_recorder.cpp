@@ -37,11 +37,11 @@ struct PendingFrame {
 
 class ApngRecorder final : public Recorder {
   public:
-    explicit ApngRecorder(PictureSize size) : scale_(size) {}
+    explicit ApngRecorder(PictureSize size) : Scale(size) {}
     ~ApngRecorder() override
     {
-        if (out_ != nullptr)
-            std::fclose(out_);
+        if (Out != nullptr)
+            std::fclose(Out);
     }
 
     bool Open(const std::string &path);
@@ -55,17 +55,17 @@ class ApngRecorder final : public Recorder {
                     uint32_t delayMs);
     bool Failed(const char *why);
 
-    PictureScale scale_;
-    std::FILE *out_ = nullptr;
-    long animationControlAt_ = 0; // where acTL lies, to fill in the frame count at the end
-    uint32_t sequence_ = 0;      // of fcTL and fdAT chunks
-    uint32_t frames_ = 0;
-    PendingFrame pending_;
+    PictureScale Scale;
+    std::FILE *Out = nullptr;
+    long AnimationControlAt = 0; // where acTL lies, to fill in the frame count at the end
+    uint32_t Sequence = 0;       // of fcTL and fdAT chunks
+    uint32_t FramesWritten = 0;
+    PendingFrame Pending;
     // The last picture and the one just handed over, each with Transparent as SameBlack.
-    std::vector<uint8_t> shown_ = std::vector<uint8_t>(VisibleBytes);
-    std::vector<uint8_t> next_ = std::vector<uint8_t>(VisibleBytes);
-    std::vector<uint8_t> data_;
-    PngRows rows_;
+    std::vector<uint8_t> Shown = std::vector<uint8_t>(VisibleBytes);
+    std::vector<uint8_t> Next = std::vector<uint8_t>(VisibleBytes);
+    std::vector<uint8_t> Data;
+    PngRows Rows;
 };
 
 // acTL: the number of frames, and 0 plays: loop for ever.
@@ -79,25 +79,25 @@ static std::vector<uint8_t> AnimationControl(uint32_t frames)
 
 bool ApngRecorder::Open(const std::string &path)
 {
-    if (!file_.Create(path, error_))
+    if (!File.Create(path, Failure))
         return false;
-    out_ = std::fopen(file_.TempPath().c_str(), "wb");
-    if (out_ == nullptr)
+    Out = std::fopen(File.TempPath().c_str(), "wb");
+    if (Out == nullptr)
         return Failed(std::strerror(errno));
-    WriteSignature(out_);
-    WritePalettedHeader(out_, scale_.Size());
-    WritePixelAspect(out_, scale_);
-    animationControlAt_ = std::ftell(out_);
-    WriteChunk(out_, "acTL", AnimationControl(0));
-    WriteVgaPalette(out_);
-    WriteTransparentEntry(out_, Transparent);
-    return !std::ferror(out_) || Failed(std::strerror(errno));
+    WriteSignature(Out);
+    WritePalettedHeader(Out, Scale.Size());
+    WritePixelAspect(Out, Scale);
+    AnimationControlAt = std::ftell(Out);
+    WriteChunk(Out, "acTL", AnimationControl(0));
+    WriteVgaPalette(Out);
+    WriteTransparentEntry(Out, Transparent);
+    return !std::ferror(Out) || Failed(std::strerror(errno));
 }
 
 bool ApngRecorder::Failed(const char *why)
 {
-    if (error_.empty())
-        error_ = file_.FinalPath() + ": " + why;
+    if (Failure.empty())
+        Failure = File.FinalPath() + ": " + why;
     return false;
 }
 
@@ -107,7 +107,7 @@ void ApngRecorder::WriteFrame(const Rect &area, Blend how, const std::vector<uin
                               uint32_t delayMs)
 {
     std::vector<uint8_t> fctl;
-    PutBig32(fctl, sequence_++);
+    PutBig32(fctl, Sequence++);
     PutBig32(fctl, area.Width);
     PutBig32(fctl, area.Height);
     PutBig32(fctl, area.X);
@@ -115,27 +115,27 @@ void ApngRecorder::WriteFrame(const Rect &area, Blend how, const std::vector<uin
     PutBig16(fctl, uint16_t(delayMs));
     PutBig16(fctl, 1000);
     fctl.insert(fctl.end(), {0, how});
-    WriteChunk(out_, "fcTL", fctl);
-    data_.clear();
-    if (frames_ > 0)
-        PutBig32(data_, sequence_++);
-    data_.insert(data_.end(), packed.begin(), packed.end());
-    WriteChunk(out_, frames_ == 0 ? "IDAT" : "fdAT", data_);
-    frames_++;
+    WriteChunk(Out, "fcTL", fctl);
+    Data.clear();
+    if (FramesWritten > 0)
+        PutBig32(Data, Sequence++);
+    Data.insert(Data.end(), packed.begin(), packed.end());
+    WriteChunk(Out, FramesWritten == 0 ? "IDAT" : "fdAT", Data);
+    FramesWritten++;
 }
 
 // The pending frame, shown for delayMs; beyond one frame control's reach, followed by
 // one-pixel frames that change nothing.
 void ApngRecorder::WritePending(uint32_t delayMs)
 {
-    WriteFrame(pending_.Area, pending_.How, pending_.Packed, std::min(delayMs, MaxDelayMs));
+    WriteFrame(Pending.Area, Pending.How, Pending.Packed, std::min(delayMs, MaxDelayMs));
     delayMs -= std::min(delayMs, MaxDelayMs);
     if (delayMs == 0)
         return;
     std::vector<uint8_t> nothing;
-    rows_.Begin();
-    *rows_.Add(1) = Transparent;
-    rows_.Finish(nothing);
+    Rows.Begin();
+    *Rows.Add(1) = Transparent;
+    Rows.Finish(nothing);
     for (; delayMs > 0; delayMs -= std::min(delayMs, MaxDelayMs))
         WriteFrame({0, 0, 1, 1}, Over, nothing, std::min(delayMs, MaxDelayMs));
 }
@@ -145,16 +145,16 @@ void ApngRecorder::WritePending(uint32_t delayMs)
 // The filter type before each row is 0, the same as black, so that runs go on across rows.
 void ApngRecorder::Pack(const uint8_t *before, const uint8_t *after, const Rect &area)
 {
-    pending_.Area = scale_.Widened(area);
-    pending_.How = before != nullptr ? Over : Source;
-    const Rect &out = pending_.Area;
-    rows_.Begin();
+    Pending.Area = Scale.Widened(area);
+    Pending.How = before != nullptr ? Over : Source;
+    const Rect &out = Pending.Area;
+    Rows.Begin();
     uint8_t last = 0;
     for (uint32_t y = out.Y; y < out.Y + out.Height; y++)
-        last = WidenRow(scale_, before, after, area, y, Transparent,
-                        Unchanged::TransparentOrRun, last, rows_.Add(out.Width));
-    pending_.Packed.clear();
-    rows_.Finish(pending_.Packed);
+        last = WidenRow(Scale, before, after, area, y, Transparent,
+                        Unchanged::TransparentOrRun, last, Rows.Add(out.Width));
+    Pending.Packed.clear();
+    Rows.Finish(Pending.Packed);
 }
 
 // The picture with Transparent, which it must not hold, as SameBlack.
@@ -167,30 +167,30 @@ static void Opaque(const uint8_t *picture, uint8_t *out)
 bool ApngRecorder::Frame(uint32_t number, const uint8_t *picture)
 {
     if (number == 0) {
-        Opaque(picture, shown_.data());
-        Pack(nullptr, shown_.data(), WholeScreen);
+        Opaque(picture, Shown.data());
+        Pack(nullptr, Shown.data(), WholeScreen);
         return true;
     }
-    Opaque(picture, next_.data());
-    Rect changed = ChangedRect(shown_.data(), next_.data());
+    Opaque(picture, Next.data());
+    Rect changed = ChangedRect(Shown.data(), Next.data());
     if (changed.Width == 0)
         return true;
-    WritePending(uint32_t(FrameStartMs(number) - FrameStartMs(pending_.Start)));
-    Pack(shown_.data(), next_.data(), changed);
-    pending_.Start = number;
-    shown_.swap(next_);
-    return !std::ferror(out_) || Failed(std::strerror(errno));
+    WritePending(uint32_t(FrameStartMs(number) - FrameStartMs(Pending.Start)));
+    Pack(Shown.data(), Next.data(), changed);
+    Pending.Start = number;
+    Shown.swap(Next);
+    return !std::ferror(Out) || Failed(std::strerror(errno));
 }
 
 bool ApngRecorder::Finish(uint32_t last)
 {
-    WritePending(uint32_t(FrameStartMs(last + 1) - FrameStartMs(pending_.Start)));
-    WriteChunk(out_, "IEND", {});
-    std::fseek(out_, animationControlAt_, SEEK_SET);
-    WriteChunk(out_, "acTL", AnimationControl(frames_));
-    bool written = !std::ferror(out_);
-    bool closed = std::fclose(out_) == 0;
-    out_ = nullptr;
+    WritePending(uint32_t(FrameStartMs(last + 1) - FrameStartMs(Pending.Start)));
+    WriteChunk(Out, "IEND", {});
+    std::fseek(Out, AnimationControlAt, SEEK_SET);
+    WriteChunk(Out, "acTL", AnimationControl(FramesWritten));
+    bool written = !std::ferror(Out);
+    bool closed = std::fclose(Out) == 0;
+    Out = nullptr;
     return (written && closed) || Failed(std::strerror(errno));
 }
 

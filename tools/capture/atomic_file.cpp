@@ -23,9 +23,9 @@ static mode_t NewFileMode()
 bool AtomicFile::Create(const std::string &path, std::string &error)
 {
     Abandon();
-    if (!ResolveOutput(path, output_, error))
+    if (!ResolveOutput(path, Output, error))
         return false;
-    std::string pattern = TempPattern(output_);
+    std::string pattern = TempPattern(Output);
     StopSignalsHeld held;
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -33,48 +33,48 @@ bool AtomicFile::Create(const std::string &path, std::string &error)
         return false;
     }
     flock(fd, LOCK_EX); // this process's own new file: nothing else holds it
-    slot_ = HoldUnfinished(pattern);
-    if (slot_ < 0) {
+    Slot = HoldUnfinished(pattern);
+    if (Slot < 0) {
         unlink(pattern.c_str());
         close(fd);
         error = path + ": too many files at once, or a path too long";
         return false;
     }
-    lock_ = fd;
-    temp_ = pattern;
+    Lock = fd;
+    Temp = pattern;
     return true;
 }
 
 bool AtomicFile::Commit(std::string &error)
 {
     StopSignalsHeld held;
-    if (temp_.empty()) {
-        error = output_.Given + ": nothing was written";
+    if (Temp.empty()) {
+        error = Output.Given + ": nothing was written";
         return false;
     }
-    mode_t mode = output_.Exists ? output_.Mode : NewFileMode();
-    if (fchmod(lock_, mode) != 0 || rename(temp_.c_str(), output_.Target().c_str()) != 0) {
-        error = output_.Given + ": " + std::strerror(errno);
+    mode_t mode = Output.Exists ? Output.Mode : NewFileMode();
+    if (fchmod(Lock, mode) != 0 || rename(Temp.c_str(), Output.Target().c_str()) != 0) {
+        error = Output.Given + ": " + std::strerror(errno);
         Abandon();
         return false;
     }
-    ReleaseUnfinished(slot_);
-    close(lock_);
-    lock_ = slot_ = -1;
-    temp_.clear();
+    ReleaseUnfinished(Slot);
+    close(Lock);
+    Lock = Slot = -1;
+    Temp.clear();
     return true;
 }
 
 void AtomicFile::Abandon()
 {
     StopSignalsHeld held;
-    if (temp_.empty())
+    if (Temp.empty())
         return;
-    unlink(temp_.c_str());
-    ReleaseUnfinished(slot_);
-    close(lock_);
-    lock_ = slot_ = -1;
-    temp_.clear();
+    unlink(Temp.c_str());
+    ReleaseUnfinished(Slot);
+    close(Lock);
+    Lock = Slot = -1;
+    Temp.clear();
 }
 
 AtomicFile::~AtomicFile()

@@ -26,9 +26,9 @@ class AtomicFile {
     // Create the temporary file, empty, for path; false with error naming path and why not.
     bool Create(const std::string &path, std::string &error);
     // The temporary file's name: open it by this name and close it again before Commit.
-    const std::string &TempPath() const { return temp_; }
+    const std::string &TempPath() const { return Temp; }
     // The path as given to Create, for messages.
-    const std::string &FinalPath() const { return output_.Given; }
+    const std::string &FinalPath() const { return Output.Given; }
     // Give the file its mode and rename it into place; false with error, and no temporary
     // file left, if that fails.
     bool Commit(std::string &error);
@@ -36,10 +36,10 @@ class AtomicFile {
     void Abandon();
 
   private:
-    OutputPath output_;
-    std::string temp_; // empty when none is pending
-    int lock_ = -1;    // the temporary file, open and locked while it is pending
-    int slot_ = -1;    // where the signal handlers find temp_
+    OutputPath Output;
+    std::string Temp; // empty when none is pending
+    int Lock = -1;    // the temporary file, open and locked while it is pending
+    int Slot = -1;    // where the signal handlers find Temp
 };
 
 } // namespace capture

@@ -31,11 +31,11 @@ struct PendingPicture {
 
 class GifRecorder final : public Recorder {
   public:
-    explicit GifRecorder(PictureSize size) : scale_(size), row_(size.Width) {}
+    explicit GifRecorder(PictureSize size) : Scale(size), Row(size.Width) {}
     ~GifRecorder() override
     {
-        if (gif_ != nullptr)
-            EGifCloseFile(gif_, nullptr);
+        if (Gif != nullptr)
+            EGifCloseFile(Gif, nullptr);
     }
 
     bool Open(const std::string &path);
@@ -48,11 +48,11 @@ class GifRecorder final : public Recorder {
     bool WriteLoop();
     bool Failed(int gifError);
 
-    PictureScale scale_;
-    std::vector<uint8_t> row_;
-    GifFileType *gif_ = nullptr;
-    uint64_t nextCs_ = 0; // the time of the next picture
-    PendingPicture pending_;
+    PictureScale Scale;
+    std::vector<uint8_t> Row;
+    GifFileType *Gif = nullptr;
+    uint64_t NextCs = 0; // the time of the next picture
+    PendingPicture Pending;
 };
 
 static ColorMapObject *VgaColourMap()
@@ -65,12 +65,12 @@ static ColorMapObject *VgaColourMap()
 
 bool GifRecorder::Failed(int gifError)
 {
-    if (error_.empty()) {
+    if (Failure.empty()) {
         const char *why = GifErrorString(gifError);
         if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL ||
             gifError == E_GIF_ERR_CLOSE_FAILED)
             why = std::strerror(errno);
-        error_ = file_.FinalPath() + ": " + (why != nullptr ? why : "cannot write the GIF");
+        Failure = File.FinalPath() + ": " + (why != nullptr ? why : "cannot write the GIF");
     }
     return false;
 }
@@ -80,29 +80,29 @@ bool GifRecorder::WriteLoop()
 {
     static const uint8_t name[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const uint8_t loop[] = {1, 0, 0};
-    return EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-           EGifPutExtensionBlock(gif_, sizeof name, name) == GIF_OK &&
-           EGifPutExtensionBlock(gif_, sizeof loop, loop) == GIF_OK &&
-           EGifPutExtensionTrailer(gif_) == GIF_OK;
+    return EGifPutExtensionLeader(Gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(Gif, sizeof name, name) == GIF_OK &&
+           EGifPutExtensionBlock(Gif, sizeof loop, loop) == GIF_OK &&
+           EGifPutExtensionTrailer(Gif) == GIF_OK;
 }
 
 bool GifRecorder::Open(const std::string &path)
 {
-    if (!file_.Create(path, error_))
+    if (!File.Create(path, Failure))
         return false;
     int error = 0;
     // The file exists already, so giflib's mode 0600 never applies: Commit sets the usual one.
-    gif_ = EGifOpenFileName(file_.TempPath().c_str(), false, &error);
-    if (gif_ == nullptr)
+    Gif = EGifOpenFileName(File.TempPath().c_str(), false, &error);
+    if (Gif == nullptr)
         return Failed(error);
-    EGifSetGifVersion(gif_, true);
+    EGifSetGifVersion(Gif, true);
     ColorMapObject *map = VgaColourMap();
     bool opened = map != nullptr &&
-                  EGifPutScreenDesc(gif_, int(scale_.Size().Width), int(scale_.Size().Height), 8,
+                  EGifPutScreenDesc(Gif, int(Scale.Size().Width), int(Scale.Size().Height), 8,
                                     0, map) == GIF_OK &&
                   WriteLoop();
     GifFreeMapObject(map);
-    return opened || Failed(gif_->Error);
+    return opened || Failed(Gif->Error);
 }
 
 // The colours one image stores: those of its area, in a local colour table of the fewest
@@ -157,23 +157,23 @@ bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, int(delayCs), colours.Transparent};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    Rect area = scale_.Widened(picture.Area);
+    Rect area = Scale.Widened(picture.Area);
     ColorMapObject *map = GifMakeMapObject(colours.Entries, colours.Table);
     bool described = map != nullptr &&
-                     EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-                     EGifPutImageDesc(gif_, int(area.X), int(area.Y), int(area.Width),
+                     EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                     EGifPutImageDesc(Gif, int(area.X), int(area.Y), int(area.Width),
                                       int(area.Height), false, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!described)
-        return Failed(gif_->Error);
+        return Failed(Gif->Error);
     bool clear = colours.Transparent != NO_TRANSPARENT_COLOR;
     for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
-        WidenRow(scale_, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
-                 picture.Area, y, colours.Free, Unchanged::Transparent, 0, row_.data());
+        WidenRow(Scale, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
+                 picture.Area, y, colours.Free, Unchanged::Transparent, 0, Row.data());
         for (uint32_t x = 0; x < area.Width; x++)
-            row_[x] = colours.Local[row_[x]];
-        if (EGifPutLine(gif_, row_.data(), int(area.Width)) != GIF_OK)
-            return Failed(gif_->Error);
+            Row[x] = colours.Local[Row[x]];
+        if (EGifPutLine(Gif, Row.data(), int(area.Width)) != GIF_OK)
+            return Failed(Gif->Error);
     }
     return true;
 }
@@ -181,28 +181,28 @@ bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
 // The next picture: the same as the one waiting lengthens it, another one sends it.
 bool GifRecorder::Take(const uint8_t *picture)
 {
-    if (pending_.DelayCs > 0 && pending_.DelayCs + StepCs <= MaxDelayCs &&
-        std::memcmp(pending_.Picture.data(), picture, VisibleBytes) == 0) {
-        pending_.DelayCs += StepCs;
+    if (Pending.DelayCs > 0 && Pending.DelayCs + StepCs <= MaxDelayCs &&
+        std::memcmp(Pending.Picture.data(), picture, VisibleBytes) == 0) {
+        Pending.DelayCs += StepCs;
         return true;
     }
-    if (pending_.DelayCs > 0) {
-        if (!WritePicture(pending_, pending_.DelayCs))
+    if (Pending.DelayCs > 0) {
+        if (!WritePicture(Pending, Pending.DelayCs))
             return false;
-        pending_.Before.swap(pending_.Picture);
-        pending_.Area = ChangedRect(pending_.Before.data(), picture);
-        if (pending_.Area.Width == 0)
-            pending_.Area = {0, 0, 1, 1}; // the same picture, past the longest delay
-        pending_.Whole = false;
+        Pending.Before.swap(Pending.Picture);
+        Pending.Area = ChangedRect(Pending.Before.data(), picture);
+        if (Pending.Area.Width == 0)
+            Pending.Area = {0, 0, 1, 1}; // the same picture, past the longest delay
+        Pending.Whole = false;
     }
-    pending_.Picture.assign(picture, picture + VisibleBytes);
-    pending_.DelayCs = StepCs;
+    Pending.Picture.assign(picture, picture + VisibleBytes);
+    Pending.DelayCs = StepCs;
     return true;
 }
 
 bool GifRecorder::Frame(uint32_t number, const uint8_t *picture)
 {
-    for (; FrameAtCs(nextCs_) == number; nextCs_ += StepCs)
+    for (; FrameAtCs(NextCs) == number; NextCs += StepCs)
         if (!Take(picture))
             return false;
     return true;
@@ -211,10 +211,10 @@ bool GifRecorder::Frame(uint32_t number, const uint8_t *picture)
 bool GifRecorder::Finish(uint32_t last)
 {
     (void)last; // every picture up to the end of frame last was taken as that frame came
-    bool written = pending_.DelayCs == 0 || WritePicture(pending_, pending_.DelayCs);
+    bool written = Pending.DelayCs == 0 || WritePicture(Pending, Pending.DelayCs);
     int error = 0;
-    bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
-    gif_ = nullptr;
+    bool closed = EGifCloseFile(Gif, &error) == GIF_OK;
+    Gif = nullptr;
     if (!written)
         return false;
     return closed || Failed(error);

@@ -8,16 +8,16 @@ namespace {
 
 class Boxes {
   public:
-    void U8(uint32_t v) { bytes_.push_back(uint8_t(v)); }
+    void U8(uint32_t v) { Out.push_back(uint8_t(v)); }
     void U16(uint32_t v) { U8(v >> 8), U8(v); }
     void U32(uint32_t v) { U16(v >> 16), U16(v); }
     void U64(uint64_t v) { U32(uint32_t(v >> 32)), U32(uint32_t(v)); }
-    void Type(const char *fourCc) { bytes_.insert(bytes_.end(), fourCc, fourCc + 4); }
-    void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+    void Type(const char *fourCc) { Out.insert(Out.end(), fourCc, fourCc + 4); }
+    void Zeros(size_t n) { Out.insert(Out.end(), n, 0); }
     // Starts a box; End closes the innermost open one, filling in its size.
     void Begin(const char *fourCc)
     {
-        open_.push_back(bytes_.size());
+        Opened.push_back(Out.size());
         U32(0);
         Type(fourCc);
     }
@@ -30,22 +30,22 @@ class Boxes {
     }
     void End()
     {
-        size_t at = open_.back(), size = bytes_.size() - at;
-        open_.pop_back();
+        size_t at = Opened.back(), size = Out.size() - at;
+        Opened.pop_back();
         for (int i = 0; i < 4; i++)
-            bytes_[at + size_t(i)] = uint8_t(size >> (24 - 8 * i));
+            Out[at + size_t(i)] = uint8_t(size >> (24 - 8 * i));
     }
-    size_t Size() const { return bytes_.size(); }
+    size_t Size() const { return Out.size(); }
     void Patch32(size_t at, uint32_t v)
     {
         for (int i = 0; i < 4; i++)
-            bytes_[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+            Out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
     }
-    std::vector<uint8_t> &Bytes() { return bytes_; }
+    std::vector<uint8_t> &Bytes() { return Out; }
 
   private:
-    std::vector<uint8_t> bytes_;
-    std::vector<size_t> open_;
+    std::vector<uint8_t> Out;
+    std::vector<size_t> Opened;
 };
 
 // Durations in version 0 boxes hold 32 bits; version 1 holds 64.

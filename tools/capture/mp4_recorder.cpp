@@ -93,19 +93,19 @@ bool MoveBytes(int fd, uint64_t from, uint64_t to, uint64_t count)
 class Mp4Recorder final : public Recorder {
   public:
     Mp4Recorder(uint32_t width, uint32_t height, uint32_t expectedFrames)
-        : width_(width), height_(height), expectedFrames_(expectedFrames),
-          painter_(width, height), encoder_(EncoderSettings(width, height))
+        : Width(width), Height(height), ExpectedFrames(expectedFrames),
+          Painter(width, height), Coder(EncoderSettings(width, height))
     {
         for (int p = 0; p < 3; p++) {
             uint32_t w = p == 0 ? width : width / 2, h = p == 0 ? height : height / 2;
-            planes_[p].assign(size_t(w) * h, 0);
-            strides_[p] = int(w);
+            Planes[p].assign(size_t(w) * h, 0);
+            Strides[p] = int(w);
         }
     }
     ~Mp4Recorder() override
     {
-        if (out_ != nullptr)
-            std::fclose(out_);
+        if (Out != nullptr)
+            std::fclose(Out);
     }
 
     bool Open(const std::string &path);
@@ -117,30 +117,30 @@ class Mp4Recorder final : public Recorder {
     size_t ReservedHead() const;
     bool WriteHead();
 
-    uint32_t width_, height_, expectedFrames_;
-    VideoPainter painter_;
-    h264::Encoder encoder_;
-    std::vector<uint8_t> planes_[3];
-    int strides_[3];
-    std::vector<uint8_t> changed_; // the macroblocks this picture changes
-    std::FILE *out_ = nullptr;
-    size_t reserved_ = 0; // the bytes before the first sample
-    uint64_t payload_ = 0; // the samples' bytes
-    Mp4Track track_;
+    uint32_t Width, Height, ExpectedFrames;
+    VideoPainter Painter;
+    h264::Encoder Coder;
+    std::vector<uint8_t> Planes[3];
+    int Strides[3];
+    std::vector<uint8_t> Changed; // the macroblocks this picture changes
+    std::FILE *Out = nullptr;
+    size_t Reserved = 0; // the bytes before the first sample
+    uint64_t Payload = 0; // the samples' bytes
+    Mp4Track Track;
 };
 
 bool Mp4Recorder::Failed(const char *why)
 {
-    if (error_.empty())
-        error_ = file_.FinalPath() + ": " + why;
+    if (Failure.empty())
+        Failure = File.FinalPath() + ": " + why;
     return false;
 }
 
 // The head for the expected frames, with room for a 64-bit mdat size.
 size_t Mp4Recorder::ReservedHead() const
 {
-    Mp4Track expected = track_;
-    uint64_t samples = std::min<uint64_t>(expectedFrames_, MaxReservedSamples);
+    Mp4Track expected = Track;
+    uint64_t samples = std::min<uint64_t>(ExpectedFrames, MaxReservedSamples);
     expected.SampleSizes.assign(size_t(std::max<uint64_t>(samples, 1)), 0);
     for (uint64_t k = 1; k <= samples; k += KeyInterval)
         expected.KeySamples.push_back(uint32_t(k));
@@ -149,50 +149,50 @@ size_t Mp4Recorder::ReservedHead() const
 
 bool Mp4Recorder::Open(const std::string &path)
 {
-    if (!file_.Create(path, error_))
+    if (!File.Create(path, Failure))
         return false;
-    out_ = std::fopen(file_.TempPath().c_str(), "w+b"); // read too: samples may move
-    if (out_ == nullptr)
+    Out = std::fopen(File.TempPath().c_str(), "w+b"); // read too: samples may move
+    if (Out == nullptr)
         return Failed(std::strerror(errno));
-    track_.Width = width_;
-    track_.Height = height_;
-    FourByThree(width_, height_, track_.SarWidth, track_.SarHeight);
-    track_.TimeScale = uint32_t(TicksPerSecond);
-    track_.SampleTicks = uint32_t(FrameTicks);
-    track_.AvcConfiguration = encoder_.DecoderConfiguration();
-    reserved_ = ReservedHead();
-    return std::fseek(out_, long(reserved_), SEEK_SET) == 0 || Failed(std::strerror(errno));
+    Track.Width = Width;
+    Track.Height = Height;
+    FourByThree(Width, Height, Track.SarWidth, Track.SarHeight);
+    Track.TimeScale = uint32_t(TicksPerSecond);
+    Track.SampleTicks = uint32_t(FrameTicks);
+    Track.AvcConfiguration = Coder.DecoderConfiguration();
+    Reserved = ReservedHead();
+    return std::fseek(Out, long(Reserved), SEEK_SET) == 0 || Failed(std::strerror(errno));
 }
 
 bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
 {
     (void)number; // frames come one after another from 0, each 1796 ticks after the last
-    YuvPlanes planes{{planes_[0].data(), planes_[1].data(), planes_[2].data()},
-                     {strides_[0], strides_[1], strides_[2]}};
-    painter_.Paint(picture, planes, &changed_);
-    h264::Picture coded{{planes_[0].data(), planes_[1].data(), planes_[2].data()},
-                        {strides_[0], strides_[1], strides_[2]}};
+    YuvPlanes planes{{Planes[0].data(), Planes[1].data(), Planes[2].data()},
+                     {Strides[0], Strides[1], Strides[2]}};
+    Painter.Paint(picture, planes, &Changed);
+    h264::Picture coded{{Planes[0].data(), Planes[1].data(), Planes[2].data()},
+                        {Strides[0], Strides[1], Strides[2]}};
     bool key = false;
-    const std::vector<uint8_t> &unit = encoder_.Encode(coded, key, changed_.data());
-    if (std::fwrite(unit.data(), 1, unit.size(), out_) != unit.size())
+    const std::vector<uint8_t> &unit = Coder.Encode(coded, key, Changed.data());
+    if (std::fwrite(unit.data(), 1, unit.size(), Out) != unit.size())
         return Failed(std::strerror(errno));
-    payload_ += unit.size();
-    track_.SampleSizes.push_back(uint32_t(unit.size()));
+    Payload += unit.size();
+    Track.SampleSizes.push_back(uint32_t(unit.size()));
     if (key)
-        track_.KeySamples.push_back(uint32_t(track_.SampleSizes.size()));
+        Track.KeySamples.push_back(uint32_t(Track.SampleSizes.size()));
     return true;
 }
 
 // The index in front of the samples: in the room set aside, or the samples moved to its end.
 bool Mp4Recorder::WriteHead()
 {
-    int fd = fileno(out_);
-    std::vector<uint8_t> head = Mp4Head(track_);
-    if (head.size() <= reserved_ && reserved_ - head.size() <= MaxSlack)
-        head = Mp4Head(track_, reserved_);
-    if (head.size() != reserved_ && !MoveBytes(fd, reserved_, head.size(), payload_))
+    int fd = fileno(Out);
+    std::vector<uint8_t> head = Mp4Head(Track);
+    if (head.size() <= Reserved && Reserved - head.size() <= MaxSlack)
+        head = Mp4Head(Track, Reserved);
+    if (head.size() != Reserved && !MoveBytes(fd, Reserved, head.size(), Payload))
         return false;
-    if (head.size() < reserved_ && ftruncate(fd, off_t(head.size() + payload_)) != 0)
+    if (head.size() < Reserved && ftruncate(fd, off_t(head.size() + Payload)) != 0)
         return false;
     return Transfer(true, fd, head.data(), head.size(), 0);
 }
@@ -200,10 +200,10 @@ bool Mp4Recorder::WriteHead()
 bool Mp4Recorder::Finish(uint32_t last)
 {
     (void)last; // every frame up to last is in the file
-    bool written = (std::fflush(out_) == 0 && WriteHead()) || Failed(std::strerror(errno));
-    if (std::fclose(out_) != 0 && written)
+    bool written = (std::fflush(Out) == 0 && WriteHead()) || Failed(std::strerror(errno));
+    if (std::fclose(Out) != 0 && written)
         written = Failed(std::strerror(errno));
-    out_ = nullptr;
+    Out = nullptr;
     return written;
 }
 

@@ -20,30 +20,30 @@ static void Place(uint32_t size, uint32_t n, std::vector<uint32_t> &starts,
             pixelOf[p] = uint16_t(i);
 }
 
-PictureScale::PictureScale(PictureSize size) : size_(size)
+PictureScale::PictureScale(PictureSize size) : Sides(size)
 {
-    Place(size.Width, ScreenWidth, columnStart_, column_);
-    Place(size.Height, ScreenHeight, rowStart_, row_);
+    Place(size.Width, ScreenWidth, ColumnStarts, VgaColumns);
+    Place(size.Height, ScreenHeight, RowStarts, VgaRows);
 }
 
 Rect PictureScale::Widened(const Rect &area) const
 {
     if (area.Width == 0)
         return {};
-    uint32_t left = columnStart_[area.X], top = rowStart_[area.Y];
-    return {left, top, columnStart_[area.X + area.Width] - left,
-            rowStart_[area.Y + area.Height] - top};
+    uint32_t left = ColumnStarts[area.X], top = RowStarts[area.Y];
+    return {left, top, ColumnStarts[area.X + area.Width] - left,
+            RowStarts[area.Y + area.Height] - top};
 }
 
 uint32_t PictureScale::UnitsAcross() const
 {
-    uint64_t across = 3 * uint64_t(size_.Width), down = 4 * uint64_t(size_.Height);
+    uint64_t across = 3 * uint64_t(Sides.Width), down = 4 * uint64_t(Sides.Height);
     return uint32_t(across / std::gcd(across, down));
 }
 
 uint32_t PictureScale::UnitsDown() const
 {
-    uint64_t across = 3 * uint64_t(size_.Width), down = 4 * uint64_t(size_.Height);
+    uint64_t across = 3 * uint64_t(Sides.Width), down = 4 * uint64_t(Sides.Height);
     return uint32_t(down / std::gcd(across, down));
 }
 

@@ -25,12 +25,12 @@ class PictureScale {
   public:
     explicit PictureScale(PictureSize size);
 
-    PictureSize Size() const { return size_; }
+    PictureSize Size() const { return Sides; }
     // The VGA column and row that output column x and row y show.
-    uint32_t VgaColumn(uint32_t x) const { return column_[x]; }
-    uint32_t VgaRow(uint32_t y) const { return row_[y]; }
+    uint32_t VgaColumn(uint32_t x) const { return VgaColumns[x]; }
+    uint32_t VgaRow(uint32_t y) const { return VgaRows[y]; }
     // The first output column of VGA column x (0..320: 320 gives the width).
-    uint32_t ColumnStart(uint32_t x) const { return columnStart_[x]; }
+    uint32_t ColumnStart(uint32_t x) const { return ColumnStarts[x]; }
     // The output pixels that show the VGA pixels of area.
     Rect Widened(const Rect &area) const;
     // The pHYs that shows this size at 4:3: pixels a unit across and down, 3 W : 4 H in
@@ -39,9 +39,9 @@ class PictureScale {
     uint32_t UnitsDown() const;
 
   private:
-    PictureSize size_;
-    std::vector<uint32_t> columnStart_, rowStart_; // 321 and 201 entries
-    std::vector<uint16_t> column_, row_;           // one for each output column and row
+    PictureSize Sides;
+    std::vector<uint32_t> ColumnStarts, RowStarts; // 321 and 201 entries
+    std::vector<uint16_t> VgaColumns, VgaRows;     // one for each output column and row
 };
 
 // How a frame drawn over the picture before stores a pixel that did not change.

@@ -10,33 +10,33 @@ constexpr int MatchChain = 8;
 PngRows::PngRows()
 {
     // A window of 32 KiB, the most that PNG allows, and the most memory for speed.
-    deflateInit2(&zlib_, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&Zlib, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
 }
 
-PngRows::~PngRows() { deflateEnd(&zlib_); }
+PngRows::~PngRows() { deflateEnd(&Zlib); }
 
 uint8_t *PngRows::Add(uint32_t width)
 {
-    size_t at = used_;
-    used_ += 1 + size_t(width);
-    if (rows_.size() < used_)
-        rows_.resize(used_);
-    rows_[at] = 0;
-    return &rows_[at + 1];
+    size_t at = Used;
+    Used += 1 + size_t(width);
+    if (Rows.size() < Used)
+        Rows.resize(Used);
+    Rows[at] = 0;
+    return &Rows[at + 1];
 }
 
 void PngRows::Finish(std::vector<uint8_t> &out)
 {
-    deflateReset(&zlib_); // which sets the level's own tuning again
-    deflateTune(&zlib_, 32, 258, 258, MatchChain);
+    deflateReset(&Zlib); // which sets the level's own tuning again
+    deflateTune(&Zlib, 32, 258, 258, MatchChain);
     size_t head = out.size();
-    out.resize(head + deflateBound(&zlib_, uLong(used_)));
-    zlib_.next_in = rows_.data();
-    zlib_.avail_in = uInt(used_);
-    zlib_.next_out = out.data() + head;
-    zlib_.avail_out = uInt(out.size() - head);
-    deflate(&zlib_, Z_FINISH);
-    out.resize(head + zlib_.total_out);
+    out.resize(head + deflateBound(&Zlib, uLong(Used)));
+    Zlib.next_in = Rows.data();
+    Zlib.avail_in = uInt(Used);
+    Zlib.next_out = out.data() + head;
+    Zlib.avail_out = uInt(out.size() - head);
+    deflate(&Zlib, Z_FINISH);
+    out.resize(head + Zlib.total_out);
 }
 
 } // namespace capture

@@ -18,7 +18,7 @@ class PngRows {
     PngRows &operator=(const PngRows &) = delete;
 
     // Starts a picture.
-    void Begin() { used_ = 0; }
+    void Begin() { Used = 0; }
     // The next row's width bytes, to be filled in by the caller: filter type 0 (None) is
     // there before them.
     uint8_t *Add(uint32_t width);
@@ -26,9 +26,9 @@ class PngRows {
     void Finish(std::vector<uint8_t> &out);
 
   private:
-    z_stream zlib_{};
-    std::vector<uint8_t> rows_; // every row so far as stored: the first used_ bytes
-    size_t used_ = 0;
+    z_stream Zlib{};
+    std::vector<uint8_t> Rows; // every row so far as stored: the first Used bytes
+    size_t Used = 0;
 };
 
 } // namespace capture

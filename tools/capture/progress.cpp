@@ -14,14 +14,14 @@ namespace capture {
 constexpr std::chrono::milliseconds QuietFor(1000), Every(200);
 
 Progress::Progress(uint32_t expectedLast)
-    : terminal_(isatty(STDERR_FILENO) == 1), expectedLast_(expectedLast), start_(Clock::now()),
-      nextShow_(start_ + QuietFor)
+    : Terminal(isatty(STDERR_FILENO) == 1), ExpectedLast(expectedLast), Start(Clock::now()),
+      NextShow(Start + QuietFor)
 {
 }
 
 Progress::~Progress()
 {
-    if (shown_) {
+    if (Shown) {
         std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
         NoteOpenLine(false);
@@ -44,26 +44,26 @@ static std::string Duration(double seconds)
 
 void Progress::Show(uint32_t number, double elapsed)
 {
-    uint32_t total = std::max(expectedLast_, number);
+    uint32_t total = std::max(ExpectedLast, number);
     double done = total == 0 ? 1.0 : double(number) / double(total);
     double left = done > 0 ? elapsed / done - elapsed : 0;
     std::fprintf(stderr, "\r\033[Kframe %u of %u, %.1f%%, about %s left", unsigned(number),
                  unsigned(total), 100 * done, Duration(left).c_str());
     std::fflush(stderr);
     NoteOpenLine(true);
-    shown_ = true;
+    Shown = true;
 }
 
 bool Progress::Frame(uint32_t number, const uint8_t *picture)
 {
     (void)picture;
-    if (!terminal_ || (number & 15) != 0)
+    if (!Terminal || (number & 15) != 0)
         return true;
     Clock::time_point now = Clock::now();
-    if (now < nextShow_)
+    if (now < NextShow)
         return true;
-    nextShow_ = now + Every;
-    Show(number, std::chrono::duration<double>(now - start_).count());
+    NextShow = now + Every;
+    Show(number, std::chrono::duration<double>(now - Start).count());
     return true;
 }
 

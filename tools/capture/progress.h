@@ -27,10 +27,10 @@ class Progress final : public host::Front {
     using Clock = std::chrono::steady_clock;
     void Show(uint32_t number, double elapsed);
 
-    bool terminal_;
-    bool shown_ = false;
-    uint32_t expectedLast_;
-    Clock::time_point start_, nextShow_;
+    bool Terminal;
+    bool Shown = false;
+    uint32_t ExpectedLast;
+    Clock::time_point Start, NextShow;
 };
 
 } // namespace capture

@@ -47,26 +47,26 @@ namespace {
 // Writes each listed frame as the run reaches it; stops the run at the first it cannot write.
 class PngStills final : public host::Front {
   public:
-    explicit PngStills(const Options &options) : options_(options) {}
+    explicit PngStills(const Options &options) : Given(options) {}
 
     bool Frame(uint32_t number, const uint8_t *picture) override
     {
-        const std::vector<uint32_t> &frames = options_.Frames;
-        while (next_ < frames.size() && frames[next_] < number)
-            next_++;
-        if (next_ == frames.size() || frames[next_] != number)
+        const std::vector<uint32_t> &frames = Given.Frames;
+        while (Next < frames.size() && frames[Next] < number)
+            Next++;
+        if (Next == frames.size() || frames[Next] != number)
             return true;
-        std::string path = options_.OutDir + "/" + FrameFileName(number);
-        return WriteFramePng(path, picture, options_.StillSize, error_);
+        std::string path = Given.OutDir + "/" + FrameFileName(number);
+        return WriteFramePng(path, picture, Given.StillSize, Failure);
     }
 
     // Why a frame could not be written; empty if every one was.
-    std::string &Error() { return error_; }
+    std::string &Error() { return Failure; }
 
   private:
-    const Options &options_;
-    size_t next_ = 0; // the first listed frame not yet reached
-    std::string error_;
+    const Options &Given;
+    size_t Next = 0; // the first listed frame not yet reached
+    std::string Failure;
 };
 
 } // namespace

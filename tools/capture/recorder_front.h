@@ -21,13 +21,13 @@ class Recorder : public host::Front {
     virtual bool Finish(uint32_t last) = 0;
     // After Finish: makes the file appear under its name; false with Error() when it cannot,
     // and then no file is left.
-    bool Commit() { return file_.Commit(error_); }
+    bool Commit() { return File.Commit(Failure); }
     // Why the recording could not be opened, written or finished; empty while all is well.
-    const std::string &Error() const { return error_; }
+    const std::string &Error() const { return Failure; }
 
   protected:
-    AtomicFile file_; // created by the recording's Open
-    std::string error_;
+    AtomicFile File; // created by the recording's Open
+    std::string Failure;
 };
 
 // A recording of kind R, made with args, opened at path by its Open(path); null, with error

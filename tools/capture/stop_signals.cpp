@@ -126,12 +126,12 @@ StopSignalsHeld::StopSignalsHeld()
 {
     sigset_t all;
     sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before_);
+    sigprocmask(SIG_BLOCK, &all, &Before);
 }
 
 StopSignalsHeld::~StopSignalsHeld()
 {
-    sigprocmask(SIG_SETMASK, &before_, nullptr);
+    sigprocmask(SIG_SETMASK, &Before, nullptr);
 }
 
 void NoteOpenLine(bool open)

@@ -31,7 +31,7 @@ class StopSignalsHeld {
     StopSignalsHeld &operator=(const StopSignalsHeld &) = delete;
 
   private:
-    sigset_t before_;
+    sigset_t Before;
 };
 
 // Whether stderr's line holds a progress report without its newline.

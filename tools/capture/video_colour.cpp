@@ -231,30 +231,30 @@ YuvBlock EncodeOne(int index)
 BlockColours::BlockColours()
 {
     for (int i = 0; i < 256; i++)
-        uniform_[i] = EncodeOne(i);
+        Uniform[i] = EncodeOne(i);
 }
 
 const YuvBlock &BlockColours::Mixed(uint8_t topLeft, uint8_t topRight, uint8_t bottomLeft,
                                     uint8_t bottomRight)
 {
     uint32_t key = topLeft | topRight << 8 | bottomLeft << 16 | uint32_t(bottomRight) << 24;
-    auto found = mixed_.find(key);
-    if (found != mixed_.end())
+    auto found = MixedBlocks.find(key);
+    if (found != MixedBlocks.end())
         return found->second;
     const uint8_t indices[4] = {topLeft, topRight, bottomLeft, bottomRight};
-    YuvBlock block = uniform_[topLeft];
+    YuvBlock block = Uniform[topLeft];
     bool oneChroma = true;
     for (int i = 0; i < 4; i++) {
-        const YuvBlock &own = uniform_[indices[i]];
+        const YuvBlock &own = Uniform[indices[i]];
         block.Y[i] = own.Y[0];
         oneChroma = oneChroma && own.Cb == block.Cb && own.Cr == block.Cr;
     }
     if (!oneChroma) {
-        Trial best = Solve(choices_, indices);
+        Trial best = Solve(Choices, indices);
         block = {{uint8_t(best.Y[0]), uint8_t(best.Y[1]), uint8_t(best.Y[2]), uint8_t(best.Y[3])},
                  uint8_t(best.Cb), uint8_t(best.Cr)};
     }
-    return mixed_.emplace(key, block).first->second;
+    return MixedBlocks.emplace(key, block).first->second;
 }
 
 } // namespace capture

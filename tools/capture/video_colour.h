@@ -35,7 +35,7 @@ class BlockColours {
                         uint8_t bottomRight)
     {
         if (topLeft == topRight && topLeft == bottomLeft && topLeft == bottomRight)
-            return uniform_[topLeft];
+            return Uniform[topLeft];
         return Mixed(topLeft, topRight, bottomLeft, bottomRight);
     }
 
@@ -43,9 +43,9 @@ class BlockColours {
     const YuvBlock &Mixed(uint8_t topLeft, uint8_t topRight, uint8_t bottomLeft,
                           uint8_t bottomRight);
 
-    YuvBlock uniform_[256];
-    std::unordered_map<uint32_t, YuvBlock> mixed_;
-    PixelChoices choices_; // the blocks of different colours share most of theirs
+    YuvBlock Uniform[256];
+    std::unordered_map<uint32_t, YuvBlock> MixedBlocks;
+    PixelChoices Choices; // the blocks of different colours share most of theirs
 };
 
 } // namespace capture

@@ -8,10 +8,10 @@
 namespace capture {
 
 VideoPainter::VideoPainter(uint32_t width, uint32_t height)
-    : width_(width), height_(height), column_(width)
+    : Width(width), Height(height), Column(width)
 {
     for (uint32_t x = 0; x < width; x++)
-        column_[x] = uint16_t(x / (width / ScreenWidth));
+        Column[x] = uint16_t(x / (width / ScreenWidth));
 }
 
 // Chroma row `row`, columns first..end - 1, and the two luma rows it covers. Neighbouring
@@ -20,7 +20,7 @@ VideoPainter::VideoPainter(uint32_t width, uint32_t height)
 void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, uint32_t first,
                                   uint32_t end, const YuvPlanes &planes)
 {
-    uint32_t scale = height_ / ScreenHeight;
+    uint32_t scale = Height / ScreenHeight;
     const uint8_t *top = picture + (2 * row / scale) * ScreenWidth;
     const uint8_t *bottom = picture + ((2 * row + 1) / scale) * ScreenWidth;
     uint8_t *lumaTop = planes.Plane[0] + size_t(2 * row) * planes.Stride[0];
@@ -30,10 +30,10 @@ void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, uint32_t
     uint32_t last = ~0u;
     const YuvBlock *block = nullptr;
     for (uint32_t i = first; i < end; i++) {
-        uint32_t left = column_[2 * i], right = column_[2 * i + 1];
+        uint32_t left = Column[2 * i], right = Column[2 * i + 1];
         uint32_t key = top[left] | top[right] << 8 | bottom[left] << 16 | uint32_t(bottom[right]) << 24;
         if (key != last || block == nullptr)
-            block = &colours_.For(top[left], top[right], bottom[left], bottom[right]), last = key;
+            block = &Colours.For(top[left], top[right], bottom[left], bottom[right]), last = key;
         lumaTop[2 * i] = block->Y[0];
         lumaTop[2 * i + 1] = block->Y[1];
         lumaBottom[2 * i] = block->Y[2];
@@ -60,12 +60,12 @@ static void CopyChromaRow(uint32_t row, uint32_t first, uint32_t end, const YuvP
 // Which runs of Chunk VGA columns differ between two rows of pictures, as bits.
 uint64_t VideoPainter::ChangedChunks(const uint8_t *picture, uint32_t vgaRow) const
 {
-    if (painted_.empty())
+    if (Painted.empty())
         return ~uint64_t(0);
     size_t at = size_t(vgaRow) * ScreenWidth;
     uint64_t chunks = 0;
     for (uint32_t c = 0; c < ScreenWidth / Chunk; c++)
-        if (std::memcmp(picture + at + c * Chunk, painted_.data() + at + c * Chunk, Chunk) != 0)
+        if (std::memcmp(picture + at + c * Chunk, Painted.data() + at + c * Chunk, Chunk) != 0)
             chunks |= uint64_t(1) << c;
     return chunks;
 }
@@ -75,11 +75,11 @@ uint64_t VideoPainter::ChangedChunks(const uint8_t *picture, uint32_t vgaRow) co
 void VideoPainter::MarkChangedBlocks(const uint8_t *picture, const uint64_t *chunks,
                                      std::vector<uint8_t> &changed) const
 {
-    uint32_t across = (width_ + 15) / 16, down = (height_ + 15) / 16;
-    changed.assign(size_t(across) * down, painted_.empty() ? 1 : 0);
-    if (painted_.empty())
+    uint32_t across = (Width + 15) / 16, down = (Height + 15) / 16;
+    changed.assign(size_t(across) * down, Painted.empty() ? 1 : 0);
+    if (Painted.empty())
         return;
-    uint32_t scaleX = width_ / ScreenWidth, scaleY = height_ / ScreenHeight;
+    uint32_t scaleX = Width / ScreenWidth, scaleY = Height / ScreenHeight;
     for (uint32_t by = 0; by < down; by++) {
         uint32_t top = 16 * by / scaleY;
         uint32_t bottom = std::min<uint32_t>(ScreenHeight - 1, (16 * by + 15) / scaleY);
@@ -95,7 +95,7 @@ void VideoPainter::MarkChangedBlocks(const uint8_t *picture, const uint64_t *chu
                 size_t at = size_t(row) * ScreenWidth + left;
                 changed[by * across + bx] =
                     chunks[row] != 0 &&
-                    std::memcmp(picture + at, painted_.data() + at, right - left + 1) != 0;
+                    std::memcmp(picture + at, Painted.data() + at, right - left + 1) != 0;
             }
         }
     }
@@ -104,14 +104,14 @@ void VideoPainter::MarkChangedBlocks(const uint8_t *picture, const uint64_t *chu
 void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes,
                          std::vector<uint8_t> *changedBlocks)
 {
-    uint32_t scale = height_ / ScreenHeight;
-    uint32_t chunkWidth = Chunk * (width_ / ScreenWidth) / 2; // in chroma columns
+    uint32_t scale = Height / ScreenHeight;
+    uint32_t chunkWidth = Chunk * (Width / ScreenWidth) / 2; // in chroma columns
     uint64_t changed[ScreenHeight];
     for (uint32_t row = 0; row < ScreenHeight; row++)
         changed[row] = ChangedChunks(picture, row);
     if (changedBlocks != nullptr)
         MarkChangedBlocks(picture, changed, *changedBlocks);
-    for (uint32_t row = 0; row < height_ / 2; row++) {
+    for (uint32_t row = 0; row < Height / 2; row++) {
         uint32_t top = 2 * row / scale, bottom = (2 * row + 1) / scale;
         uint64_t chunks = changed[top] | changed[bottom];
         bool sameAsAbove = row > 0 && (2 * row - 2) / scale == top && (2 * row - 1) / scale == bottom;
@@ -122,14 +122,14 @@ void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes,
             while (end < 64 && (chunks >> end & 1))
                 end++;
             chunks &= end < 64 ? ~((uint64_t(1) << end) - 1) : 0;
-            uint32_t from = first * chunkWidth, to = std::min(end * chunkWidth, width_ / 2);
+            uint32_t from = first * chunkWidth, to = std::min(end * chunkWidth, Width / 2);
             if (sameAsAbove)
                 CopyChromaRow(row, from, to, planes);
             else
                 PaintChromaRow(picture, row, from, to, planes);
         }
     }
-    painted_.assign(picture, picture + VisibleBytes);
+    Painted.assign(picture, picture + VisibleBytes);
 }
 
 } // namespace capture

@@ -36,10 +36,10 @@ class VideoPainter {
     void MarkChangedBlocks(const uint8_t *picture, const uint64_t *chunks,
                            std::vector<uint8_t> &changed) const;
 
-    uint32_t width_, height_;
-    std::vector<uint16_t> column_; // the VGA column of each output column
-    std::vector<uint8_t> painted_; // the last picture painted; empty before the first
-    BlockColours colours_;
+    uint32_t Width, Height;
+    std::vector<uint16_t> Column; // the VGA column of each output column
+    std::vector<uint8_t> Painted; // the last picture painted; empty before the first
+    BlockColours Colours;
 };
 
 } // namespace capture
