@@ -4,11 +4,11 @@ namespace h264 {
 
 void BitWriter::Spill()
 {
-    while (fill_ >= 8) {
-        fill_ -= 8;
-        bytes_.push_back(uint8_t(pending_ >> fill_));
+    while (Fill >= 8) {
+        Fill -= 8;
+        Out.push_back(uint8_t(Pending >> Fill));
     }
-    pending_ &= (uint64_t(1) << fill_) - 1;
+    Pending &= (uint64_t(1) << Fill) - 1;
 }
 
 void BitWriter::Unsigned(uint32_t value)
@@ -34,8 +34,8 @@ void BitWriter::Signed(int32_t value)
 
 void BitWriter::AlignWithZeros()
 {
-    if (fill_ % 8 != 0)
-        Put(0, 8 - fill_ % 8);
+    if (Fill % 8 != 0)
+        Put(0, 8 - Fill % 8);
 }
 
 void BitWriter::Trailing()
@@ -47,14 +47,14 @@ void BitWriter::Trailing()
 const std::vector<uint8_t> &BitWriter::Bytes()
 {
     Spill();
-    return bytes_;
+    return Out;
 }
 
 void BitWriter::Clear()
 {
-    bytes_.clear();
-    pending_ = 0;
-    fill_ = 0;
+    Out.clear();
+    Pending = 0;
+    Fill = 0;
 }
 
 std::vector<uint8_t> Escaped(const std::vector<uint8_t> &rbsp)

@@ -19,9 +19,9 @@ class BitWriter {
         if (bits == 0)
             return;
         uint64_t masked = value & (uint64_t(0xffffffff) >> (32 - bits));
-        pending_ = pending_ << bits | masked;
-        fill_ += bits;
-        if (fill_ >= 32)
+        Pending = Pending << bits | masked;
+        Fill += bits;
+        if (Fill >= 32)
             Spill();
     }
     void Bit(bool set) { Put(set ? 1 : 0, 1); }
@@ -39,11 +39,11 @@ class BitWriter {
     void Clear();
 
   private:
-    void Spill(); // moves whole bytes of pending_ to bytes_ while 32 or more wait
+    void Spill(); // moves whole bytes of Pending to Out while 32 or more wait
 
-    std::vector<uint8_t> bytes_;
-    uint64_t pending_ = 0; // bits not yet in bytes_, right-aligned
-    int fill_ = 0;         // how many
+    std::vector<uint8_t> Out;
+    uint64_t Pending = 0; // bits not yet in Out, right-aligned
+    int Fill = 0;         // how many
 };
 
 // One NAL unit (7.3.1): the one-byte header and the payload with emulation prevention

@@ -9,24 +9,24 @@
 namespace h264 {
 
 Encoder::Encoder(const Settings &settings)
-    : settings_(settings), mbWidth_(int((settings.Width + 15) / 16)),
-      mbHeight_(int((settings.Height + 15) / 16)), motion_(mbWidth_, mbHeight_)
+    : Given(settings), MbWidth(int((settings.Width + 15) / 16)),
+      MbHeight(int((settings.Height + 15) / 16)), Vectors(MbWidth, MbHeight)
 {
     for (int p = 0; p < 3; p++) {
-        int width = p == 0 ? 16 * mbWidth_ : 8 * mbWidth_;
-        int height = p == 0 ? 16 * mbHeight_ : 8 * mbHeight_;
-        for (Plane *plane : {&current_[p], &decoded_[p], &reference_[p]}) {
+        int width = p == 0 ? 16 * MbWidth : 8 * MbWidth;
+        int height = p == 0 ? 16 * MbHeight : 8 * MbHeight;
+        for (Plane *plane : {&Current[p], &Reconstructed[p], &Reference[p]}) {
             plane->Stride = width;
             plane->Samples.assign(size_t(width) * height, p == 0 ? 16 : 128);
         }
     }
-    totals_.assign(size_t(mbWidth_) * mbHeight_, BlockTotals{});
-    changed_.assign(size_t(mbWidth_) * mbHeight_, 0);
+    MbTotals.assign(size_t(MbWidth) * MbHeight, BlockTotals{});
+    Changed.assign(size_t(MbWidth) * MbHeight, 0);
 }
 
 std::vector<uint8_t> Encoder::DecoderConfiguration() const
 {
-    return h264::DecoderConfiguration(settings_);
+    return h264::DecoderConfiguration(Given);
 }
 
 static uint64_t Load64(const uint8_t *at)
@@ -45,7 +45,7 @@ static uint8_t SampleAt(const Picture &picture, int plane, int width, int height
 
 bool Encoder::Inside(int mbX, int mbY) const
 {
-    return 16 * (mbX + 1) <= int(settings_.Width) && 16 * (mbY + 1) <= int(settings_.Height);
+    return 16 * (mbX + 1) <= int(Given.Width) && 16 * (mbY + 1) <= int(Given.Height);
 }
 
 bool Encoder::Differs(const Picture &picture, int mbX, int mbY) const
@@ -58,7 +58,7 @@ bool Encoder::Differs(const Picture &picture, int mbX, int mbY) const
         for (int y = 0; y < size; y++) {
             const uint8_t *now = picture.Plane[p] + size_t(size * mbY + y) * picture.Stride[p] +
                                  size * mbX;
-            const uint8_t *held = current_[p].At(size * mbX, size * mbY + y);
+            const uint8_t *held = Current[p].At(size * mbX, size * mbY + y);
             for (int x = 0; x < size; x += 8)
                 differ |= Load64(now + x) ^ Load64(held + x);
         }
@@ -71,10 +71,10 @@ void Encoder::Copy(const Picture &picture, int mbX, int mbY)
     bool inside = Inside(mbX, mbY);
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8;
-        int width = int(p == 0 ? settings_.Width : settings_.Width / 2);
-        int height = int(p == 0 ? settings_.Height : settings_.Height / 2);
+        int width = int(p == 0 ? Given.Width : Given.Width / 2);
+        int height = int(p == 0 ? Given.Height : Given.Height / 2);
         for (int y = 0; y < size; y++) {
-            uint8_t *row = current_[p].At(size * mbX, size * mbY + y);
+            uint8_t *row = Current[p].At(size * mbX, size * mbY + y);
             if (inside) {
                 std::memcpy(row, picture.Plane[p] + size_t(size * mbY + y) * picture.Stride[p] +
                                      size * mbX, size_t(size));
@@ -86,15 +86,15 @@ void Encoder::Copy(const Picture &picture, int mbX, int mbY)
     }
 }
 
-// current_ takes the macroblocks that changed (all of them in the first picture).
+// Current takes the macroblocks that changed (all of them in the first picture).
 void Encoder::TakePicture(const Picture &picture, const uint8_t *changed)
 {
-    bool first = frame_ == 0;
-    for (int mbY = 0, i = 0; mbY < mbHeight_; mbY++)
-        for (int mbX = 0; mbX < mbWidth_; mbX++, i++) {
-            changed_[size_t(i)] = first || (changed != nullptr ? changed[i] != 0
+    bool first = FramesCoded == 0;
+    for (int mbY = 0, i = 0; mbY < MbHeight; mbY++)
+        for (int mbX = 0; mbX < MbWidth; mbX++, i++) {
+            Changed[size_t(i)] = first || (changed != nullptr ? changed[i] != 0
                                                                : Differs(picture, mbX, mbY));
-            if (changed_[size_t(i)])
+            if (Changed[size_t(i)])
                 Copy(picture, mbX, mbY);
         }
 }
@@ -102,13 +102,13 @@ void Encoder::TakePicture(const Picture &picture, const uint8_t *changed)
 // slice_header (7.3.3) of the picture's one slice.
 void Encoder::WriteSliceHeader(bool key)
 {
-    BitWriter &s = slice_;
+    BitWriter &s = Slice;
     s.Unsigned(0); // first_mb_in_slice
     s.Unsigned(uint32_t(key ? SliceType::AllI : SliceType::AllP));
     s.Unsigned(0); // pic_parameter_set_id
-    s.Put(uint32_t(frameNum_), Log2MaxFrameNum); // frame_num
+    s.Put(uint32_t(FrameNum), Log2MaxFrameNum); // frame_num
     if (key)
-        s.Unsigned(idrCount_ & 0xffff); // idr_pic_id
+        s.Unsigned(IdrCount & 0xffff); // idr_pic_id
     else
         s.Bit(false); // num_ref_idx_active_override_flag
     if (!key)
@@ -124,45 +124,45 @@ void Encoder::WriteSliceHeader(bool key)
 // end, when this picture becomes the last.
 void Encoder::UpdateReference()
 {
-    for (int index : touched_) {
-        int mbX = index % mbWidth_, mbY = index / mbWidth_;
+    for (int index : Touched) {
+        int mbX = index % MbWidth, mbY = index / MbWidth;
         for (int p = 0; p < 3; p++) {
             int size = p == 0 ? 16 : 8;
             for (int y = 0; y < size; y++)
-                std::memcpy(reference_[p].At(size * mbX, size * mbY + y),
-                            decoded_[p].At(size * mbX, size * mbY + y), size_t(size));
+                std::memcpy(Reference[p].At(size * mbX, size * mbY + y),
+                            Reconstructed[p].At(size * mbX, size * mbY + y), size_t(size));
         }
     }
-    touched_.clear();
+    Touched.clear();
 }
 
 const std::vector<uint8_t> &Encoder::Encode(const Picture &picture, bool &key,
                                             const uint8_t *changed)
 {
     TakePicture(picture, changed);
-    key = frame_ % settings_.KeyInterval == 0;
+    key = FramesCoded % Given.KeyInterval == 0;
     if (key)
-        frameNum_ = 0;
-    std::fill(totals_.begin(), totals_.end(), BlockTotals{});
-    slice_.Clear();
+        FrameNum = 0;
+    std::fill(MbTotals.begin(), MbTotals.end(), BlockTotals{});
+    Slice.Clear();
     WriteSliceHeader(key);
-    lastQp_ = settings_.Qp;
+    LastQp = Given.Qp;
     uint32_t skipRun = 0;
-    for (int mbY = 0; mbY < mbHeight_; mbY++)
-        for (int mbX = 0; mbX < mbWidth_; mbX++)
-            CodeMacroblock(slice_, skipRun, mbX, mbY, key);
+    for (int mbY = 0; mbY < MbHeight; mbY++)
+        for (int mbX = 0; mbX < MbWidth; mbX++)
+            CodeMacroblock(Slice, skipRun, mbX, mbY, key);
     if (skipRun > 0)
-        slice_.Unsigned(skipRun); // mb_skip_run of the slice's last macroblocks
+        Slice.Unsigned(skipRun); // mb_skip_run of the slice's last macroblocks
     UpdateReference();
-    slice_.Trailing();
-    unit_.clear();
-    AppendNal(unit_, key ? NalRefIdc::Highest : NalRefIdc::Reference,
-              key ? NalUnitType::IdrSlice : NalUnitType::NonIdrSlice, slice_.Bytes());
+    Slice.Trailing();
+    Unit.clear();
+    AppendNal(Unit, key ? NalRefIdc::Highest : NalRefIdc::Reference,
+              key ? NalUnitType::IdrSlice : NalUnitType::NonIdrSlice, Slice.Bytes());
     if (key)
-        idrCount_++;
-    frameNum_ = (frameNum_ + 1) % (1 << Log2MaxFrameNum);
-    frame_++;
-    return unit_;
+        IdrCount++;
+    FrameNum = (FrameNum + 1) % (1 << Log2MaxFrameNum);
+    FramesCoded++;
+    return Unit;
 }
 
 void Encoder::CodeMacroblock(BitWriter &out, uint32_t &skipRun, int mbX, int mbY,
@@ -182,20 +182,20 @@ void Encoder::CodeMacroblock(BitWriter &out, uint32_t &skipRun, int mbX, int mbY
 // exactly; else coded from the best motion with a residual, finer and finer; else raw.
 void Encoder::CodeInter(BitWriter &out, uint32_t &skipRun, int mbX, int mbY)
 {
-    Motion skip = motion_.Skip(mbX, mbY);
-    if (!changed_[size_t(mbY) * mbWidth_ + mbX]) {
+    Motion skip = Vectors.Skip(mbX, mbY);
+    if (!Changed[size_t(mbY) * MbWidth + mbX]) {
         CodeUnchanged(out, skipRun, mbX, mbY, skip);
         return;
     }
     Motion m = ChooseMotion(mbX, mbY);
     Samples pred;
     Predict(mbX, mbY, m, pred);
-    if (m == skip && PredictionIs(mbX, mbY, pred, current_)) {
+    if (m == skip && PredictionIs(mbX, mbY, pred, Current)) {
         Keep(mbX, mbY, pred);
-        motion_.Set(mbX, mbY, m);
+        Vectors.Set(mbX, mbY, m);
         skipRun++;
-        counts_.Skipped++;
-        counts_.Moved += m.Moves();
+        Tally.Skipped++;
+        Tally.Moved += m.Moves();
         return;
     }
     out.Unsigned(skipRun); // mb_skip_run
@@ -216,16 +216,16 @@ void Encoder::CodeUnchanged(BitWriter &out, uint32_t &skipRun, int mbX, int mbY,
     bool still = !skip.Moves();
     if (!still)
         Predict(mbX, mbY, skip, pred);
-    if (still || PredictionIs(mbX, mbY, pred, decoded_)) {
-        motion_.Set(mbX, mbY, skip);
+    if (still || PredictionIs(mbX, mbY, pred, Reconstructed)) {
+        Vectors.Set(mbX, mbY, skip);
         skipRun++;
-        counts_.Skipped++;
-        counts_.Moved += !still;
+        Tally.Skipped++;
+        Tally.Moved += !still;
         return;
     }
     Predict(mbX, mbY, Still(), pred);
     Residual r;
-    r.Qp = lastQp_;
+    r.Qp = LastQp;
     r.Cbp = 0;
     std::memcpy(r.Decoded, pred, sizeof pred);
     out.Unsigned(skipRun); // mb_skip_run
@@ -239,7 +239,7 @@ void Encoder::CodeWithResidual(BitWriter &out, int mbX, int mbY, const Motion &m
                                const Samples &pred)
 {
     Residual r;
-    for (int qp = settings_.Qp;; qp = qp > 6 ? qp - 6 : 0) {
+    for (int qp = Given.Qp;; qp = qp > 6 ? qp - 6 : 0) {
         if (TryResidual(mbX, mbY, qp, pred, r)) {
             WriteResidual(out, mbX, mbY, m, r);
             return;
@@ -250,14 +250,14 @@ void Encoder::CodeWithResidual(BitWriter &out, int mbX, int mbY, const Motion &m
     WriteRaw(out, mbX, mbY, false);
 }
 
-// decoded_ takes the macroblock's samples as a decoder makes them.
+// Reconstructed takes the macroblock's samples as a decoder makes them.
 void Encoder::Keep(int mbX, int mbY, const Samples &samples)
 {
-    touched_.push_back(mbY * mbWidth_ + mbX);
+    Touched.push_back(mbY * MbWidth + mbX);
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8;
         for (int y = 0; y < size; y++)
-            std::memcpy(decoded_[p].At(size * mbX, size * mbY + y), samples[p] + y * size,
+            std::memcpy(Reconstructed[p].At(size * mbX, size * mbY + y), samples[p] + y * size,
                         size_t(size));
     }
 }

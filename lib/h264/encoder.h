@@ -47,15 +47,15 @@ class Encoder {
                                        const uint8_t *changed = nullptr);
     // What a decoder makes of the last picture coded: plane 0 (Y), 1 (Cb) or 2 (Cr), of the
     // coded size (whole macroblocks), row after row Stride() apart.
-    const uint8_t *Decoded(int plane) const { return decoded_[plane].Samples.data(); }
-    int DecodedStride(int plane) const { return decoded_[plane].Stride; }
+    const uint8_t *Decoded(int plane) const { return Reconstructed[plane].Samples.data(); }
+    int DecodedStride(int plane) const { return Reconstructed[plane].Stride; }
 
     // How the macroblocks of all pictures so far were coded.
     struct Counts {
         uint64_t Skipped = 0, Predicted = 0, Residual = 0, Raw = 0;
         uint64_t Moved = 0; // of the skipped and residual ones, those that moved from the last
     };
-    const Counts &Coded() const { return counts_; }
+    const Counts &Coded() const { return Tally; }
 
   private:
     struct Plane {
@@ -121,30 +121,30 @@ class Encoder {
     void WriteChromaBlocks(BitWriter &out, int mbX, int mbY, const Residual &r);
     int LumaNc(int mbX, int mbY, int bx, int by) const;
     int ChromaNc(int mbX, int mbY, int component, int bx, int by) const;
-    BlockTotals &Totals(int mbX, int mbY) { return totals_[size_t(mbY) * mbWidth_ + mbX]; }
+    BlockTotals &Totals(int mbX, int mbY) { return MbTotals[size_t(mbY) * MbWidth + mbX]; }
     const BlockTotals &Totals(int mbX, int mbY) const
     {
-        return totals_[size_t(mbY) * mbWidth_ + mbX];
+        return MbTotals[size_t(mbY) * MbWidth + mbX];
     }
 
-    Settings settings_;
-    int mbWidth_, mbHeight_;
-    // The invariant: decoded_ is what a decoder holds of the picture being coded, macroblock
-    // for macroblock as far as coded, and reference_ what it holds of the last picture. Every
+    Settings Given;
+    int MbWidth, MbHeight;
+    // The invariant: Reconstructed is what a decoder holds of the picture being coded, macroblock
+    // for macroblock as far as coded, and Reference what it holds of the last picture. Every
     // prediction and every check reads these, never the pictures asked for.
-    Plane current_[3], decoded_[3]; // the picture to code; what a decoder has of it
-    Plane reference_[3];            // what a decoder has of the picture before
-    std::vector<uint8_t> changed_;  // per macroblock, this picture
-    MotionField motion_;            // per macroblock, this picture
-    std::vector<int> touched_;      // the macroblocks whose decoded samples this picture set
-    std::vector<BlockTotals> totals_; // per macroblock, this picture
-    std::vector<uint8_t> unit_;
-    BitWriter slice_;
-    uint64_t frame_ = 0;
-    uint32_t idrCount_ = 0;
-    int frameNum_ = 0;
-    int lastQp_ = 0; // QP_Y,PRED (7.4.5): the slice's, or the last mb_qp_delta's
-    Counts counts_;
+    Plane Current[3], Reconstructed[3]; // the picture to code; what a decoder has of it
+    Plane Reference[3];                 // what a decoder has of the picture before
+    std::vector<uint8_t> Changed;       // per macroblock, this picture
+    MotionField Vectors;                // per macroblock, this picture
+    std::vector<int> Touched;           // the macroblocks whose decoded samples this picture set
+    std::vector<BlockTotals> MbTotals;  // per macroblock, this picture
+    std::vector<uint8_t> Unit;
+    BitWriter Slice;
+    uint64_t FramesCoded = 0;
+    uint32_t IdrCount = 0;
+    int FrameNum = 0;
+    int LastQp = 0; // QP_Y,PRED (7.4.5): the slice's, or the last mb_qp_delta's
+    Counts Tally;
 };
 
 } // namespace h264

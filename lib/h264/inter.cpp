@@ -13,13 +13,13 @@ namespace h264 {
 // bound >= 0) it stops, and what it returns is only known not to be below it.
 long Encoder::LumaCost(int mbX, int mbY, const Motion &m, long bound) const
 {
-    const Plane &luma = reference_[0];
+    const Plane &luma = Reference[0];
     int width = luma.Stride, height = luma.Height();
     int left = 16 * mbX + (m.X >> 2), top = 16 * mbY + (m.Y >> 2);
     bool inside = left >= 0 && top >= 0 && left + 16 <= width && top + 16 <= height;
     long cost = 0;
     for (int y = 0; y < 16 && (bound < 0 || cost < bound); y++) {
-        const uint8_t *want = current_[0].At(16 * mbX, 16 * mbY + y);
+        const uint8_t *want = Current[0].At(16 * mbX, 16 * mbY + y);
         if (inside) {
             const uint8_t *from = luma.At(left, top + y);
             int row = 0;
@@ -42,18 +42,18 @@ long Encoder::LumaCost(int mbX, int mbY, const Motion &m, long bound) const
 Motion Encoder::ChooseMotion(int mbX, int mbY) const
 {
     std::vector<Motion> candidates;
-    candidates.reserve(size_t(8 + 2 * settings_.Steps));
-    candidates.push_back(motion_.Predicted(mbX, mbY));
+    candidates.reserve(size_t(8 + 2 * Given.Steps));
+    candidates.push_back(Vectors.Predicted(mbX, mbY));
     candidates.push_back(Still());
     bool has;
-    for (Motion n : {motion_.Neighbour(mbX - 1, mbY, has), motion_.Neighbour(mbX, mbY - 1, has),
-                     motion_.Neighbour(mbX + 1, mbY - 1, has)})
+    for (Motion n : {Vectors.Neighbour(mbX - 1, mbY, has), Vectors.Neighbour(mbX, mbY - 1, has),
+                     Vectors.Neighbour(mbX + 1, mbY - 1, has)})
         if (n.Ref == 0)
             candidates.push_back(n);
-    for (int k = -settings_.Steps; k <= settings_.Steps; k++)
+    for (int k = -Given.Steps; k <= Given.Steps; k++)
         if (k != 0) {
             Motion step = Still();
-            step.X = 4 * k * settings_.StepX;
+            step.X = 4 * k * Given.StepX;
             candidates.push_back(step);
         }
     Motion best = Still();
@@ -75,7 +75,7 @@ Motion Encoder::ChooseMotion(int mbX, int mbY) const
 // samples where the move is odd (8.4.2.2.2), the edge repeated beyond it.
 void Encoder::PredictChroma(int plane, int mbX, int mbY, const Motion &m, uint8_t *pred) const
 {
-    const Plane &chroma = reference_[plane];
+    const Plane &chroma = Reference[plane];
     int cw = chroma.Stride, ch = chroma.Height();
     int xFrac = m.X & 7, yFrac = m.Y & 7;
     int cLeft = 8 * mbX + (m.X >> 3), cTop = 8 * mbY + (m.Y >> 3);
@@ -102,7 +102,7 @@ void Encoder::PredictChroma(int plane, int mbX, int mbY, const Motion &m, uint8_
 // copied (8.4.2.2.1 at full-sample positions), chroma as above.
 void Encoder::Predict(int mbX, int mbY, const Motion &m, Samples &pred) const
 {
-    const Plane &luma = reference_[0];
+    const Plane &luma = Reference[0];
     int width = luma.Stride, height = luma.Height();
     int left = 16 * mbX + (m.X >> 2), top = 16 * mbY + (m.Y >> 2);
     bool inside = left >= 0 && top >= 0 && left + 16 <= width && top + 16 <= height;

@@ -13,9 +13,9 @@ bool Encoder::Flat(int mbX, int mbY) const
 {
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8;
-        uint8_t value = *current_[p].At(size * mbX, size * mbY);
+        uint8_t value = *Current[p].At(size * mbX, size * mbY);
         for (int y = 0; y < size; y++) {
-            const uint8_t *row = current_[p].At(size * mbX, size * mbY + y);
+            const uint8_t *row = Current[p].At(size * mbX, size * mbY + y);
             for (int x = 0; x < size; x++)
                 if (row[x] != value)
                     return false;
@@ -30,7 +30,7 @@ bool Encoder::Flat(int mbX, int mbY) const
 int Encoder::DcPrediction(int plane, int mbX, int mbY, int bx, int by) const
 {
     int size = plane == 0 ? 16 : 8, step = plane == 0 ? 16 : 4, shift = plane == 0 ? 4 : 2;
-    const Plane &decoded = decoded_[plane];
+    const Plane &decoded = Reconstructed[plane];
     int x0 = size * mbX, y0 = size * mbY;
     bool useTop = mbY > 0, useLeft = mbX > 0;
     int sumTop = 0, sumLeft = 0;
@@ -61,7 +61,7 @@ bool Encoder::FlatAndPredicted(int mbX, int mbY) const
         return false;
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8, step = p == 0 ? 16 : 4;
-        uint8_t value = *current_[p].At(size * mbX, size * mbY);
+        uint8_t value = *Current[p].At(size * mbX, size * mbY);
         for (int by = 0; by < size; by += step)
             for (int bx = 0; bx < size; bx += step)
                 if (DcPrediction(p, mbX, mbY, bx, by) != value)
@@ -72,9 +72,9 @@ bool Encoder::FlatAndPredicted(int mbX, int mbY) const
 
 void Encoder::WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice)
 {
-    touched_.push_back(mbY * mbWidth_ + mbX);
-    motion_.Set(mbX, mbY, Motion{});
-    counts_.Predicted++;
+    Touched.push_back(mbY * MbWidth + mbX);
+    Vectors.Set(mbX, mbY, Motion{});
+    Tally.Predicted++;
     out.Unsigned(uint32_t(IntraMbType::I16x16DcNoResidual) +
                  (intraSlice ? 0 : IntraMbTypeOffsetInP));
     out.Unsigned(uint32_t(IntraChromaPredMode::Dc));
@@ -83,9 +83,9 @@ void Encoder::WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice)
     WriteBlock(out, none, 16, LumaNc(mbX, mbY, 0, 0)); // Intra16x16DCLevel: no levels
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8;
-        uint8_t value = *current_[p].At(size * mbX, size * mbY);
+        uint8_t value = *Current[p].At(size * mbX, size * mbY);
         for (int y = 0; y < size; y++)
-            std::memset(decoded_[p].At(size * mbX, size * mbY + y), value, size_t(size));
+            std::memset(Reconstructed[p].At(size * mbX, size * mbY + y), value, size_t(size));
     }
 }
 
@@ -93,18 +93,18 @@ void Encoder::WritePredicted(BitWriter &out, int mbX, int mbY, bool intraSlice)
 // counts 16 coefficients for its neighbours' nC (9.2.1).
 void Encoder::WriteRaw(BitWriter &out, int mbX, int mbY, bool intraSlice)
 {
-    touched_.push_back(mbY * mbWidth_ + mbX);
-    motion_.Set(mbX, mbY, Motion{});
-    counts_.Raw++;
+    Touched.push_back(mbY * MbWidth + mbX);
+    Vectors.Set(mbX, mbY, Motion{});
+    Tally.Raw++;
     out.Unsigned(uint32_t(IntraMbType::Pcm) + (intraSlice ? 0 : IntraMbTypeOffsetInP));
     out.AlignWithZeros(); // pcm_alignment_zero_bit
     for (int p = 0; p < 3; p++) {
         int size = p == 0 ? 16 : 8;
         for (int y = 0; y < size; y++) {
-            const uint8_t *row = current_[p].At(size * mbX, size * mbY + y);
+            const uint8_t *row = Current[p].At(size * mbX, size * mbY + y);
             for (int x = 0; x < size; x++)
                 out.Byte(row[x]);
-            std::memcpy(decoded_[p].At(size * mbX, size * mbY + y), row, size_t(size));
+            std::memcpy(Reconstructed[p].At(size * mbX, size * mbY + y), row, size_t(size));
         }
     }
     std::memset(&Totals(mbX, mbY), 16, sizeof(BlockTotals));

@@ -6,8 +6,8 @@ namespace h264 {
 
 Motion MotionField::Neighbour(int mbX, int mbY, bool &available) const
 {
-    available = mbX >= 0 && mbY >= 0 && mbX < mbWidth_;
-    return available ? motion_[size_t(mbY) * mbWidth_ + mbX] : Motion{};
+    available = mbX >= 0 && mbY >= 0 && mbX < MbWidth;
+    return available ? Vectors[size_t(mbY) * MbWidth + mbX] : Motion{};
 }
 
 static int Median(int a, int b, int c)

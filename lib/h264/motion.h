@@ -29,8 +29,8 @@ inline Motion Still()
 class MotionField {
   public:
     MotionField(int mbWidth, int mbHeight)
-        : mbWidth_(mbWidth), motion_(size_t(mbWidth) * mbHeight) {}
-    void Set(int mbX, int mbY, const Motion &m) { motion_[size_t(mbY) * mbWidth_ + mbX] = m; }
+        : MbWidth(mbWidth), Vectors(size_t(mbWidth) * mbHeight) {}
+    void Set(int mbX, int mbY, const Motion &m) { Vectors[size_t(mbY) * MbWidth + mbX] = m; }
     // Macroblock (mbX, mbY) as a neighbour: available when it is inside the picture and
     // before the current one in raster order (the caller asks only for those).
     Motion Neighbour(int mbX, int mbY, bool &available) const;
@@ -40,8 +40,8 @@ class MotionField {
     Motion Skip(int mbX, int mbY) const;
 
   private:
-    int mbWidth_;
-    std::vector<Motion> motion_;
+    int MbWidth;
+    std::vector<Motion> Vectors;
 };
 
 } // namespace h264

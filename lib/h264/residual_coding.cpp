@@ -66,7 +66,7 @@ bool Encoder::TryLumaBlock(int mbX, int mbY, int bx, int by, const Samples &pred
     int16_t residual[16], levels[16];
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 4; x++)
-            residual[y * 4 + x] = int16_t(*current_[0].At(x0 + x, y0 + y) - predicted[y * 16 + x]);
+            residual[y * 4 + x] = int16_t(*Current[0].At(x0 + x, y0 + y) - predicted[y * 16 + x]);
     int16_t *coded = r.Luma[by * 4 + bx];
     if (AllZero(residual)) { // unchanged here: nothing to code, nothing to check
         std::memset(coded, 0, 16 * sizeof coded[0]);
@@ -91,8 +91,8 @@ bool Encoder::TryLumaBlock(int mbX, int mbY, int bx, int by, const Samples &pred
         for (int x = 0; x < 4; x++) {
             uint8_t value = Clip(predicted[y * 16 + x] + back[y * 4 + x]);
             decoded[y * 16 + x] = value;
-            int error = value - *current_[0].At(x0 + x, y0 + y);
-            fits = fits && std::abs(error) <= settings_.LumaTolerance;
+            int error = value - *Current[0].At(x0 + x, y0 + y);
+            fits = fits && std::abs(error) <= Given.LumaTolerance;
         }
     return fits;
 }
@@ -111,7 +111,7 @@ bool Encoder::TryChromaLevels(int mbX, int mbY, int c, const Samples &pred, Resi
         for (int y = 0; y < 4; y++)
             for (int x = 0; x < 4; x++)
                 residual[y * 4 + x] =
-                    int16_t(*current_[c + 1].At(x0 + x, y0 + y) - predicted[y * 8 + x]);
+                    int16_t(*Current[c + 1].At(x0 + x, y0 + y) - predicted[y * 8 + x]);
         int32_t coefficients[16];
         ForwardTransform(residual, coefficients);
         dc[b] = coefficients[0];
@@ -145,8 +145,8 @@ bool Encoder::TryChromaDecoded(int mbX, int mbY, int c, const Samples &pred, Res
             for (int x = 0; x < 4; x++) {
                 uint8_t value = Clip(pred[c + 1][at + y * 8 + x] + back[y * 4 + x]);
                 r.Decoded[c + 1][at + y * 8 + x] = value;
-                int error = value - *current_[c + 1].At(x0 + x, y0 + y);
-                fits = fits && std::abs(error) <= settings_.ChromaTolerance;
+                int error = value - *Current[c + 1].At(x0 + x, y0 + y);
+                fits = fits && std::abs(error) <= Given.ChromaTolerance;
             }
     }
     return fits;
@@ -206,21 +206,21 @@ void Encoder::WriteChromaBlocks(BitWriter &out, int mbX, int mbY, const Residual
 void Encoder::WriteResidual(BitWriter &out, int mbX, int mbY, const Motion &m,
                             const Residual &r)
 {
-    Motion predicted = motion_.Predicted(mbX, mbY);
+    Motion predicted = Vectors.Predicted(mbX, mbY);
     out.Unsigned(uint32_t(InterMbType::L0_16x16));
     out.Signed(m.X - predicted.X); // mvd_l0
     out.Signed(m.Y - predicted.Y);
     out.Unsigned(InterCbpCodeNumber(r.Cbp));
     if (r.Cbp != 0) {
-        out.Signed(r.Qp - lastQp_); // mb_qp_delta
-        lastQp_ = r.Qp;
+        out.Signed(r.Qp - LastQp); // mb_qp_delta
+        LastQp = r.Qp;
     }
     WriteLumaBlocks(out, mbX, mbY, r);
     WriteChromaBlocks(out, mbX, mbY, r);
     Keep(mbX, mbY, r.Decoded);
-    motion_.Set(mbX, mbY, m);
-    counts_.Residual++;
-    counts_.Moved += m.Moves();
+    Vectors.Set(mbX, mbY, m);
+    Tally.Residual++;
+    Tally.Moved += m.Moves();
 }
 
 } // namespace h264
