@@ -4,7 +4,8 @@
 # usage: make-deb.sh CPACK CPACK_CONFIG WORK_DIR DEB_NAME OUTPUT SOURCE_DIR
 set -eu
 cpack=$1 config=$2 work=$3 name=$4 out=$5 src=$6
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+commit_time=$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$commit_time}
 export SOURCE_DATE_EPOCH
 rm -rf "$work"
 mkdir -p "$work"

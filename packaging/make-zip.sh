@@ -16,7 +16,8 @@ cp "$html" "$stage/intro.html"
 # The whole show with six seconds of starfield.
 "$capture" --video "$stage/intro.mp4" --key 565 >/dev/null
 # The commit's time, or SOURCE_DATE_EPOCH's where a build sets it (a source tarball, say).
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+commit_time=$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)
+epoch=${SOURCE_DATE_EPOCH:-$commit_time}
 files="INTRO.COM FILE_ID.DIZ README.TXT dosbox.conf intro.html intro.mp4"
 (cd "$stage" && chmod 0644 $files && touch -d "@$epoch" $files &&
   TZ=UTC zip -X -D -q -9 "$zip.part" $files)

@@ -14,7 +14,8 @@ program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 log=${DOSBOX_LOG:-$(dirname "$program")/dosbox.log}
 # The shipped conf turns sound off; the dummy driver keeps SDL from probing ALSA for it. Without
 # an X display SDL 1.2 would fall back to a text renderer and hang; with x11 it says so.
-SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11} dosbox -conf "$here/dosbox.conf" "$program" -exit >"$log" 2>&1 || true
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11} \
+  dosbox -conf "$here/dosbox.conf" "$program" -exit >"$log" 2>&1 || true
 if grep -q "^Exit to error" "$log"; then
   sed -n 's/^Exit to error: */dosbox: /p' "$log" >&2
   exit 1

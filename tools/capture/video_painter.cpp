@@ -31,7 +31,8 @@ void VideoPainter::PaintChromaRow(const uint8_t *picture, uint32_t row, uint32_t
     const YuvBlock *block = nullptr;
     for (uint32_t i = first; i < end; i++) {
         uint32_t left = Column[2 * i], right = Column[2 * i + 1];
-        uint32_t key = top[left] | top[right] << 8 | bottom[left] << 16 | uint32_t(bottom[right]) << 24;
+        uint32_t key =
+            top[left] | top[right] << 8 | bottom[left] << 16 | uint32_t(bottom[right]) << 24;
         if (key != last || block == nullptr)
             block = &Colours.For(top[left], top[right], bottom[left], bottom[right]), last = key;
         lumaTop[2 * i] = block->Y[0];
@@ -114,7 +115,8 @@ void VideoPainter::Paint(const uint8_t *picture, const YuvPlanes &planes,
     for (uint32_t row = 0; row < Height / 2; row++) {
         uint32_t top = 2 * row / scale, bottom = (2 * row + 1) / scale;
         uint64_t chunks = changed[top] | changed[bottom];
-        bool sameAsAbove = row > 0 && (2 * row - 2) / scale == top && (2 * row - 1) / scale == bottom;
+        bool sameAsAbove =
+            row > 0 && (2 * row - 2) / scale == top && (2 * row - 1) / scale == bottom;
         while (chunks != 0) {
             // A run of neighbouring changed chunks goes in one piece.
             uint32_t first = uint32_t(__builtin_ctzll(chunks));
