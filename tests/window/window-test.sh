@@ -381,6 +381,22 @@ case_picture_after_expose() {
 # 32 + 48, 52.8, 57.6, 62.4, 67.2, 72), black above and below.
 fullscreen_picture="52 55  64 75  80 84  85 89  90 93  94 98  99 103  0 0 1279 31  0 992 1279 1023"
 
+# Alt+Enter, twice over: the window over the whole screen (0,0 1280x1024), then back at
+# PLACE SIZE, each time with the picture drawn for the size it has.
+toggle_fullscreen_twice() {
+    local press
+    for press in first second; do
+        xdotool key alt+Return
+        wait_geometry 0,0 1280x1024
+        # shellcheck disable=SC2046,SC2086
+        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
+        xdotool key alt+Return
+        wait_geometry "$1" "$2"
+        # shellcheck disable=SC2046
+        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
+    done
+}
+
 # No window manager runs here, so nothing obeys SDL's fullscreen request: Alt+Enter itself puts
 # the window over the whole screen and back where it was, press after press, and the picture is
 # drawn for the size the window has.
@@ -390,17 +406,7 @@ case_fullscreen_without_wm() {
     wait_window
     place_window
     wait_starfield
-    local press
-    for press in first second; do
-        xdotool key alt+Return
-        wait_geometry 0,0 1280x1024
-        # shellcheck disable=SC2046,SC2086
-        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
-        xdotool key alt+Return
-        wait_geometry 0,0 960x720
-        # shellcheck disable=SC2046
-        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
-    done
+    toggle_fullscreen_twice 0,0 960x720
     xdotool key space
     wait_exit 10
     expect_rc 0
@@ -489,17 +495,7 @@ case_fullscreen_with_wm() {
     wait_window
     wait_geometry 160,152 960x720
     wait_starfield
-    local press
-    for press in first second; do
-        xdotool key alt+Return
-        wait_geometry 0,0 1280x1024
-        # shellcheck disable=SC2046,SC2086
-        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
-        xdotool key alt+Return
-        wait_geometry 160,152 960x720
-        # shellcheck disable=SC2046
-        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
-    done
+    toggle_fullscreen_twice 160,152 960x720
     expect_wm_log 2
     xdotool key space
     wait_exit 10
