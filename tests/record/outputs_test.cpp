@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -58,6 +59,18 @@ void MakeFile(const std::string &path, const std::string &text = "old")
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A symbolic link at path to target, and a hard link at path to the file at target: a case
+// whose link could not be made would test something else.
+void MakeSymlink(const std::string &target, const std::string &path)
+{
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << path << ": " << std::strerror(errno);
+}
+
+void MakeHardLink(const std::string &target, const std::string &path)
+{
+    ASSERT_EQ(link(target.c_str(), path.c_str()), 0) << path << ": " << std::strerror(errno);
+}
+
 std::string Contents(const std::string &path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -100,14 +113,14 @@ const NotRegular NotRegulars[] = {
     {"directory for --gif beside a good --apng",
      [](const std::string &d) { mkdir((d + "/x").c_str(), 0700); },
      {"--apng", "DIR/a.png", "--gif", "DIR/x"}, "DIR/x: a directory, not a regular file"},
-    {"link to a directory", [](const std::string &d) { symlink("/", (d + "/x").c_str()); },
+    {"link to a directory", [](const std::string &d) { MakeSymlink("/", d + "/x"); },
      {"--gif", "DIR/x"}, "DIR/x: a directory, not a regular file"},
-    {"link to /dev/null", [](const std::string &d) { symlink("/dev/null", (d + "/x").c_str()); },
+    {"link to /dev/null", [](const std::string &d) { MakeSymlink("/dev/null", d + "/x"); },
      {"--video", "DIR/x"}, "DIR/x: a character device, not a regular file"},
     {"a directory as a still",
      [](const std::string &d) { mkdir((d + "/frame-00035.png").c_str(), 0700); },
      {"--out", "DIR", "--frames", "35"}, "DIR/frame-00035.png: a directory, not a regular"},
-    {"a link that loops", [](const std::string &d) { symlink("x", (d + "/x").c_str()); },
+    {"a link that loops", [](const std::string &d) { MakeSymlink("x", d + "/x"); },
      {"--gif", "DIR/x"}, "DIR/x: Too many levels of symbolic links"},
     {"a dot", [](const std::string &) {}, {"--apng", "DIR/."}, "a directory, not a regular"},
 };
@@ -174,15 +187,15 @@ const OneFile OneFiles[] = {
     {"an existing file and a hard link to it",
      [](const std::string &d) {
          MakeFile(d + "/s.mp4");
-         link((d + "/s.mp4").c_str(), (d + "/t.gif").c_str());
+         MakeHardLink(d + "/s.mp4", d + "/t.gif");
      },
      {"--video", "DIR/s.mp4", "--gif", "DIR/t.gif"}, "--video DIR/s.mp4 and --gif DIR/t.gif"},
     {"a link to a file not yet made",
-     [](const std::string &d) { symlink("s.mp4", (d + "/t.gif").c_str()); },
+     [](const std::string &d) { MakeSymlink("s.mp4", d + "/t.gif"); },
      {"--video", "DIR/s.mp4", "--gif", "DIR/t.gif"}, "--video DIR/s.mp4 and --gif DIR/t.gif"},
     {"a link to a folder", [](const std::string &d) {
          MakeSub(d);
-         symlink("sub", (d + "/via").c_str());
+         MakeSymlink("sub", d + "/via");
      },
      {"--video", "DIR/sub/a", "--gif", "DIR/via/a"}, "are one file"},
     {"a recording over a still", [](const std::string &) {},
@@ -222,9 +235,9 @@ TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
 {
     TempDir folder;
     MakeSub(folder.Path());
-    symlink("sub/made.gif", (folder / "new.gif").c_str()); // its target not yet made
+    MakeSymlink("sub/made.gif", folder / "new.gif"); // its target not yet made
     MakeFile(folder / "sub/old.png");
-    symlink((folder / "sub/old.png").c_str(), (folder / "old.png").c_str());
+    MakeSymlink(folder / "sub/old.png", folder / "old.png");
     Finished run = RunCapture(InFolder({"--gif", "DIR/new.gif", "--apng", "DIR/old.png",
                                         "--until-frame", "40"}, folder));
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -240,7 +253,7 @@ TEST(Outputs, AReplacedFileKeepsItsModeAndAHardLinkKeepsTheOldFile)
     TempDir folder;
     MakeFile(folder / "a.gif", "old");
     chmod((folder / "a.gif").c_str(), 0640);
-    link((folder / "a.gif").c_str(), (folder / "kept").c_str());
+    MakeHardLink(folder / "a.gif", folder / "kept");
     Finished run = RunCapture({"--gif", folder / "a.gif", "--until-frame", "40"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     struct stat status;
