@@ -201,17 +201,17 @@ TEST(Show, CtrlBreakEndsAtTheNextKeyCheckWithCode255AndCaretC)
 // Types one keystroke at one frame; stops the show if it runs on.
 class TypeAt : public host::Front {
   public:
-    TypeAt(uint32_t frame, uint16_t keystroke) : frame_(frame), keystroke_(keystroke) {}
+    TypeAt(uint32_t frame, uint16_t keystroke) : FrameNumber(frame), Keystroke(keystroke) {}
     bool Frame(uint32_t number, const uint8_t *) override
     {
-        if (number == frame_)
-            Pc.Type(keystroke_);
+        if (number == FrameNumber)
+            Pc.Type(Keystroke);
         return number < 1000;
     }
 
   private:
-    uint32_t frame_;
-    uint16_t keystroke_;
+    uint32_t FrameNumber;
+    uint16_t Keystroke;
 };
 
 TEST(Show, CtrlCTypedAsAKeyIsAnOrdinaryKey)

@@ -49,19 +49,19 @@ TEST(InterferenceColour, MatchesTheWorkedOutPixels)
 // handed over right after the n-th store.
 class StoreWatcher : public host::Front {
   public:
-    explicit StoreWatcher(std::vector<int> checkpoints) : checkpoints_(std::move(checkpoints)) {}
+    explicit StoreWatcher(std::vector<int> checkpoints) : Checkpoints(std::move(checkpoints)) {}
     std::vector<std::vector<uint8_t>> Seen; // the window at each checkpoint
 
     bool Frame(uint32_t number, const uint8_t *) override
     {
-        for (int stores : checkpoints_)
+        for (int stores : Checkpoints)
             if (uint32_t(stores) == number)
                 Seen.emplace_back(Pc.VideoRam, Pc.VideoRam + WindowBytes);
         return true;
     }
 
   private:
-    std::vector<int> checkpoints_;
+    std::vector<int> Checkpoints;
 };
 
 std::vector<std::vector<uint8_t>> WatchAt(const std::vector<int> &checkpoints, uint8_t marker)

@@ -229,16 +229,16 @@ TEST(RunStarfield, WithAKeyAlreadyWaitingMakesOneWholeStepAndLeavesTheKey)
 // Types a space at the start of one frame.
 class KeyAt : public host::Front {
   public:
-    explicit KeyAt(uint32_t frame) : frame_(frame) {}
+    explicit KeyAt(uint32_t frame) : FrameNumber(frame) {}
     bool Frame(uint32_t number, const uint8_t *) override
     {
-        if (number == frame_)
+        if (number == FrameNumber)
             Pc.Type(0x3920);
         return true;
     }
 
   private:
-    uint32_t frame_;
+    uint32_t FrameNumber;
 };
 
 // From power on (frame 0's retrace under way) step n ends at frame n's retrace; a key typed

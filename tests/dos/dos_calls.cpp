@@ -121,8 +121,8 @@ const char *CommandTail()
 
 ReportText &ReportText::Add(char c)
 {
-    if (length_ < sizeof data_)
-        data_[length_++] = c;
+    if (Used < sizeof Chars)
+        Chars[Used++] = c;
     return *this;
 }
 

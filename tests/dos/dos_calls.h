@@ -50,12 +50,12 @@ class ReportText {
     ReportText &Decimal(uint32_t value);
     ReportText &Hex(uint32_t value, int digits);
     ReportText &EndLine() { return Add("\r\n"); }
-    const char *Data() const { return data_; }
-    uint16_t Length() const { return length_; }
+    const char *Data() const { return Chars; }
+    uint16_t Length() const { return Used; }
 
   private:
-    char data_[8192];
-    uint16_t length_ = 0;
+    char Chars[8192];
+    uint16_t Used = 0;
 };
 
 // Parse a hexadecimal number at *text, moving past it.

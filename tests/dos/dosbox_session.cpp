@@ -25,20 +25,20 @@ class Folder {
     {
         std::string pattern = (fs::temp_directory_path() / "intro-dosbox-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
+            Location = pattern;
     }
     ~Folder()
     {
         std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
+        if (!Location.empty())
+            fs::remove_all(Location, ignored);
     }
     Folder(const Folder &) = delete;
     Folder &operator=(const Folder &) = delete;
-    const fs::path &Path() const { return path_; }
+    const fs::path &Path() const { return Location; }
 
   private:
-    fs::path path_;
+    fs::path Location;
 };
 
 std::optional<std::string> DosboxOutcome::File(const std::string &name) const
@@ -155,34 +155,34 @@ static std::string Xdotool(const std::string &display, const std::string &argume
 class Driver {
   public:
     Driver(const DosboxRun &run, const fs::path &root, const std::string &display)
-        : run_(run), started_(root / "c" / "STARTED.TXT"), display_(display)
+        : Run(run), StartedFile(root / "c" / "STARTED.TXT"), Display(display)
     {
     }
 
     void Poll()
     {
-        if (window_.empty() && fs::exists(started_))
-            window_ = Xdotool(display_, "search --name DOSBox");
-        if (window_.empty())
+        if (Window.empty() && fs::exists(StartedFile))
+            Window = Xdotool(Display, "search --name DOSBox");
+        if (Window.empty())
             return;
-        for (; keysSent_ < run_.Keys.size(); keysSent_++)
-            Xdotool(display_, "key --window " + window_ + " " + run_.Keys[keysSent_]);
+        for (; KeysSent < Run.Keys.size(); KeysSent++)
+            Xdotool(Display, "key --window " + Window + " " + Run.Keys[KeysSent]);
         auto now = Clock::now();
-        if (shots_ < run_.Screenshots && now >= nextShot_) {
-            Xdotool(display_, "key --window " + window_ + " ctrl+F5");
-            shots_++;
-            nextShot_ = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(run_.ScreenshotSeconds));
+        if (Shots < Run.Screenshots && now >= NextShot) {
+            Xdotool(Display, "key --window " + Window + " ctrl+F5");
+            Shots++;
+            NextShot = now + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(Run.ScreenshotSeconds));
         }
     }
 
   private:
-    const DosboxRun &run_;
-    fs::path started_;
-    std::string display_, window_;
-    size_t keysSent_ = 0;
-    int shots_ = 0;
-    Clock::time_point nextShot_;
+    const DosboxRun &Run;
+    fs::path StartedFile;
+    std::string Display, Window;
+    size_t KeysSent = 0;
+    int Shots = 0;
+    Clock::time_point NextShot;
 };
 
 static std::vector<std::string> Captures(const fs::path &folder, const char *extension)

@@ -122,52 +122,54 @@ struct Planes {
 
 class Pictures {
   public:
-    explicit Pictures(const Stream &s) : s_(s), random_(s.Width * 7919 + s.Height)
+    explicit Pictures(const Stream &s) : Given(s), Random(s.Width * 7919 + s.Height)
     {
         uint32_t across = Across(), down = (s.Height + s.BlockHeight - 1) / s.BlockHeight;
-        blocks_.resize(size_t(across) * down);
+        Blocks.resize(size_t(across) * down);
         // The left half mostly the background, as in a starfield; the right half all of it.
-        for (size_t i = 0; i < blocks_.size(); i++)
-            blocks_[i] =
-                i % across < across / 2 && random_() % 8 == 0 ? uint8_t(1 + random_() % 3) : 0;
+        for (size_t i = 0; i < Blocks.size(); i++)
+            Blocks[i] =
+                i % across < across / 2 && Random() % 8 == 0 ? uint8_t(1 + Random() % 3) : 0;
     }
     Planes Next()
     {
         // A few blocks take another of the colours, as stars and letters do.
         uint32_t across = Across();
-        if (s_.Steps > 0)
-            for (size_t row = 0; row < blocks_.size() / across; row++) {
-                uint8_t *first = &blocks_[row * across];
+        if (Given.Steps > 0)
+            for (size_t row = 0; row < Blocks.size() / across; row++) {
+                uint8_t *first = &Blocks[row * across];
                 std::rotate(first, first + 1 + row % 3, first + across);
             }
         for (int n = 0; n < 6; n++) {
-            size_t i = random_() % blocks_.size();
+            size_t i = Random() % Blocks.size();
             if (i % across < across / 2)
-                blocks_[i] = uint8_t(random_() % 4);
+                Blocks[i] = uint8_t(Random() % 4);
         }
         static const uint8_t Colours[4][3] = {{16, 128, 128}, {235, 128, 128},
                                               {41, 240, 110}, {150, 44, 21}};
         Planes p;
         for (int c = 0; c < 3; c++) {
-            uint32_t w = c == 0 ? s_.Width : s_.Width / 2, h = c == 0 ? s_.Height : s_.Height / 2;
+            uint32_t w = c == 0 ? Given.Width : Given.Width / 2;
+            uint32_t h = c == 0 ? Given.Height : Given.Height / 2;
             p.Plane[c].resize(size_t(w) * h);
             for (uint32_t y = 0; y < h; y++)
                 for (uint32_t x = 0; x < w; x++) {
                     uint32_t fx = c == 0 ? x : 2 * x, fy = c == 0 ? y : 2 * y;
-                    uint8_t block = blocks_[(fy / s_.BlockHeight) * across + fx / s_.BlockWidth];
+                    uint8_t block =
+                        Blocks[(fy / Given.BlockHeight) * across + fx / Given.BlockWidth];
                     p.Plane[c][y * w + x] =
-                        s_.Noise ? uint8_t(random_()) : Colours[block][c];
+                        Given.Noise ? uint8_t(Random()) : Colours[block][c];
                 }
         }
         return p;
     }
 
   private:
-    uint32_t Across() const { return (s_.Width + s_.BlockWidth - 1) / s_.BlockWidth; }
+    uint32_t Across() const { return (Given.Width + Given.BlockWidth - 1) / Given.BlockWidth; }
 
-    Stream s_;
-    std::mt19937 random_;
-    std::vector<uint8_t> blocks_;
+    Stream Given;
+    std::mt19937 Random;
+    std::vector<uint8_t> Blocks;
 };
 
 // The stream in the byte-stream form a raw .h264 file holds, its parameter sets taken from

@@ -22,19 +22,19 @@ TempDir::TempDir()
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/intro-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
+    Location = pattern;
 }
 
 TempDir::~TempDir()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(Location, ignored);
 }
 
 std::vector<std::string> TempDir::Names() const
 {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(path_))
+    for (const auto &entry : std::filesystem::directory_iterator(Location))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -35,12 +35,12 @@ class TempDir {
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
-    const std::string &Path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+    const std::string &Path() const { return Location; }
+    std::string operator/(const std::string &name) const { return Location + "/" + name; }
     std::vector<std::string> Names() const; // its entries, sorted, hidden ones too
 
   private:
-    std::string path_;
+    std::string Location;
 };
 
 #endif

@@ -71,7 +71,7 @@ class TimedPc {
     void ArmBreak();        // getting or setting the INT 1Bh vector
     void DisarmBreak();
     void ConsoleChar();
-    bool BreakNoted() const { return breakNoted_; }
+    bool BreakNoted() const { return BreakSeen; }
 
     struct Stopped {}; // thrown when UntilFrame begins
 
@@ -80,16 +80,16 @@ class TimedPc {
     void FrameBegins(uint32_t number);
     void Type(uint32_t count);
 
-    const Script &script_;
-    host::Costs cost_;
-    Run &run_;
-    host::Time now_ = 0;
-    uint32_t nextFrame_ = 0;
-    std::array<uint8_t, WindowBytes> ram_{};
-    uint32_t keys_ = 0;
-    bool armed_ = false;
-    bool breakNoted_ = false;
-    FrameNote doing_{Phase::Starting, 0, 0};
+    const Script &Plan;
+    host::Costs Cost;
+    Run &Outcome;
+    host::Time Now = 0;
+    uint32_t NextFrame = 0;
+    std::array<uint8_t, WindowBytes> Ram{};
+    uint32_t Keys = 0;
+    bool Armed = false;
+    bool BreakSeen = false;
+    FrameNote Current{Phase::Starting, 0, 0};
 };
 
 } // namespace reference
