@@ -4,45 +4,46 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <vector>
+
 // An X error in one of these queries (the check window of a window manager that is gone) is
 // an answer, not a fault: Xlib's default handler would end the program.
 static int IgnoreXError(Display *, XErrorEvent *) { return 0; }
 
-// The window named by property of window (a WINDOW property), or None.
-static Window WindowProperty(Display *display, Window window, Atom property)
+// The 32-bit items (at most `most` of them) of window's property, when it has the given type.
+static std::vector<unsigned long> PropertyItems(Display *display, Window window, Atom property,
+                                                Atom type, long most)
 {
-    Atom type = None;
+    Atom got = None;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char *data = nullptr;
-    Window named = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, most, False, type, &got, &format,
                            &count, &left, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1)
-        named = Window(*reinterpret_cast<unsigned long *>(data));
+        got == type && format == 32) {
+        const unsigned long *values = reinterpret_cast<const unsigned long *>(data);
+        items.assign(values, values + count);
+    }
     if (data != nullptr)
         XFree(data);
-    return named;
+    return items;
+}
+
+// The window named by property of window (a WINDOW property), or None.
+static Window WindowProperty(Display *display, Window window, Atom property)
+{
+    std::vector<unsigned long> named = PropertyItems(display, window, property, XA_WINDOW, 1);
+    return named.size() == 1 ? Window(named[0]) : None;
 }
 
 // True when root's _NET_SUPPORTED holds atom.
 static bool Supported(Display *display, Window root, Atom atom)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char *data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096,
-                           False, XA_ATOM, &type, &format, &count, &left, &data) == Success &&
-        type == XA_ATOM && format == 32) {
-        const unsigned long *atoms = reinterpret_cast<const unsigned long *>(data);
-        for (unsigned long i = 0; i < count && !found; i++)
-            found = atoms[i] == atom;
-    }
-    if (data != nullptr)
-        XFree(data);
-    return found;
+    std::vector<unsigned long> atoms = PropertyItems(
+        display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
 // EWMH: a window manager names a check window of its own on the root, and the check window
