@@ -43,6 +43,29 @@ void ExpectRan(const ProbeRun &run)
 
 // The pause holds the finished title for 1000 ms: 18.2 ticks of 54.9 ms, so 18 or 19 of the
 // probe's samples at the ticks see it.
+// A refusal: the intro writes line at the cursor and ends with exit code 1 at once (within a
+// second), in the video mode it found, the rest of the screen as it was; it never switches
+// modes (a tick that came would see text alone) and leaves INT 1Bh and the queued key alone.
+void ExpectRefused(const ProbeRun &run, const std::string &line)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
+    EXPECT_EQ(run.Dosbox.ExitCode, 1) << "the batch file's errorlevel";
+    const ProbeReport &report = *run.Report;
+    EXPECT_EQ(report.ExitCode, 1);
+    EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
+    EXPECT_LT(report.Ticks, 18) << "timer ticks of the run: 18.2 are a second";
+    EXPECT_EQ(report.After.Mode, report.Before.Mode);
+    ASSERT_EQ(report.Before.CursorColumn, 0);
+    std::map<int, std::string> expected = report.Before.Text;
+    expected[report.Before.CursorRow] = line;
+    EXPECT_EQ(report.After.Text, expected);
+    EXPECT_EQ(report.After.CursorRow, report.Before.CursorRow + 1);
+    EXPECT_EQ(report.Keys, std::vector<uint16_t>{0x3920}) << "the queued key was not touched";
+    EXPECT_TRUE(report.BreakVectorKept);
+    for (const auto &[name, ticks] : report.Phases)
+        EXPECT_EQ(name, "text") << "at ticks " << ticks.First << " to " << ticks.Last;
+}
+
 void ExpectPauseOfOneSecond(const ProbeReport &report)
 {
     ASSERT_TRUE(report.Phases.count("pause")) << "the finished title was never seen";
@@ -177,32 +200,15 @@ void PrintTo(const NoVgaCase &c, std::ostream *out)
 
 class WithoutVga : public testing::TestWithParam<NoVgaCase> {};
 
-// On a PC without VGA the intro writes one line at the cursor and ends with exit code 1 within a
-// second, in the video mode it found and with the rest of the screen as it was; it never
-// switches modes (a tick that came would see text alone) and leaves INT 1Bh and the keyboard
-// alone. The queued key would end the show at its first step if it ran anyway.
+// On a PC without VGA the intro refuses, in the machine's own text mode (7 on a Hercules). The
+// queued key would end the show at its first step if it ran anyway.
 TEST_P(WithoutVga, ItSaysSoAndEndsWithExitCode1TheScreenAsItWas)
 {
     const NoVgaCase &c = GetParam();
     ProbeRun run = RunProbe("K 3920", {}, c.Machine);
-    ExpectRan(run);
-    EXPECT_EQ(run.Dosbox.ExitCode, 1) << "the batch file's errorlevel";
-    const ProbeReport &report = *run.Report;
-    EXPECT_EQ(report.ExitCode, 1);
-    EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
-    EXPECT_LT(report.Ticks, 18) << "timer ticks of the run: 18.2 are a second";
-    EXPECT_EQ(report.Before.Mode, c.Mode);
-    EXPECT_EQ(report.After.Mode, c.Mode);
-    ASSERT_EQ(report.Before.CursorColumn, 0);
-    std::map<int, std::string> expected = report.Before.Text;
-    expected[report.Before.CursorRow] = "This intro needs a VGA.";
-    EXPECT_EQ(report.After.Text, expected);
-    EXPECT_EQ(report.After.CursorRow, report.Before.CursorRow + 1);
-    EXPECT_EQ(report.After.CursorColumn, 0);
-    EXPECT_EQ(report.Keys, std::vector<uint16_t>{0x3920}) << "the queued key was not touched";
-    EXPECT_TRUE(report.BreakVectorKept);
-    for (const auto &[name, ticks] : report.Phases)
-        EXPECT_EQ(name, "text") << "at ticks " << ticks.First << " to " << ticks.Last;
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(run, "This intro needs a VGA."));
+    EXPECT_EQ(run.Report->Before.Mode, c.Mode);
+    EXPECT_EQ(run.Report->After.CursorColumn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroInDosbox, WithoutVga,
@@ -257,30 +263,13 @@ INSTANTIATE_TEST_SUITE_P(IntroInDosbox, LittleMemory,
                              return "Paragraphs" + std::to_string(info.param);
                          });
 
-// One paragraph short of what it needs, or far short, the intro writes one line at the cursor
-// and ends with exit code 1 at once, never leaving text mode, the screen and keyboard as they were.
+// One paragraph short of what it needs, or far short, the intro refuses.
 TEST(LittleMemory, TooLittleSaysSoAndEndsWithExitCode1TheScreenAsItWas)
 {
     for (uint16_t paragraphs : {uint16_t(NeededParagraphs - 1), uint16_t(0x0120)}) {
         SCOPED_TRACE(paragraphs);
-        ProbeRun run = RunWithFree(paragraphs);
-        ExpectRan(run);
-        EXPECT_EQ(run.Dosbox.ExitCode, 1) << "the batch file's errorlevel";
-        const ProbeReport &report = *run.Report;
-        EXPECT_EQ(report.ExitCode, 1);
-        EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
-        EXPECT_LT(report.Ticks, 18) << "timer ticks of the run: 18.2 are a second";
-        EXPECT_EQ(report.After.Mode, report.Before.Mode);
-        ASSERT_EQ(report.Before.CursorColumn, 0);
-        std::map<int, std::string> expected = report.Before.Text;
-        expected[report.Before.CursorRow] =
-            "This intro needs " + std::to_string(NeededKilobytes) + " KB of free memory.";
-        EXPECT_EQ(report.After.Text, expected);
-        EXPECT_EQ(report.After.CursorRow, report.Before.CursorRow + 1);
-        EXPECT_EQ(report.Keys, std::vector<uint16_t>{0x3920}) << "the queued key was not touched";
-        EXPECT_TRUE(report.BreakVectorKept);
-        for (const auto &[name, ticks] : report.Phases)
-            EXPECT_EQ(name, "text") << "at ticks " << ticks.First << " to " << ticks.Last;
+        ExpectRefused(RunWithFree(paragraphs),
+                      "This intro needs " + std::to_string(NeededKilobytes) + " KB of free memory.");
     }
 }
 
