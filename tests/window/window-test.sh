@@ -413,11 +413,9 @@ case_fullscreen_without_wm() {
     expect_silent
 }
 
-# --fullscreen: the window starts over the whole screen; Alt+Enter gives the window of a plain
-# start, 960x720 centred at ((1280 - 960) / 2, (1024 - 720) / 2), and the screen again.
-case_fullscreen_option() {
-    start_xvfb
-    start_intro "$work/out" "" --fullscreen
+# A start in fullscreen: the window over the whole screen, then at Alt+Enter the window of a
+# plain start, 960x720 centred at ((1280 - 960) / 2, (1024 - 720) / 2), each with its picture.
+fullscreen_then_window() {
     wait_window
     wait_geometry 0,0 1280x1024
     # shellcheck disable=SC2046,SC2086
@@ -426,6 +424,14 @@ case_fullscreen_option() {
     wait_geometry 160,152 960x720
     # shellcheck disable=SC2046
     wait_picture 10 $(closing_text 0 0)
+}
+
+# --fullscreen: the window starts over the whole screen; Alt+Enter gives the window of a plain
+# start, and the screen again.
+case_fullscreen_option() {
+    start_xvfb
+    start_intro "$work/out" "" --fullscreen
+    fullscreen_then_window
     xdotool key alt+Return
     wait_geometry 0,0 1280x1024
     xdotool key space
@@ -508,14 +514,7 @@ case_fullscreen_option_with_wm() {
     start_xvfb
     start_wm
     start_intro "$work/out" "" --fullscreen
-    wait_window
-    wait_geometry 0,0 1280x1024
-    # shellcheck disable=SC2046,SC2086
-    wait_picture 30 $(picture_at $fullscreen_picture)
-    xdotool key alt+Return
-    wait_geometry 160,152 960x720
-    # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 0 0)
+    fullscreen_then_window
     expect_wm_log 1
     xdotool key space
     wait_exit 10
