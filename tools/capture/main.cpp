@@ -32,18 +32,23 @@ static int PrintResult(const host::Outcome &outcome)
     return 0;
 }
 
+// What --help or --version prints, on stdout; a stdout that cannot take it is a failure.
+static int Answer(const std::string &text, const char *what)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0)
+        return Fail(1, std::string("cannot write ") + what + " to stdout");
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     capture::Parsed parsed = capture::ParseArguments(args);
-    if (parsed.What == capture::Parsed::Help) {
-        std::fputs(capture::Usage, stdout);
-        return std::fflush(stdout) == 0 ? 0 : Fail(1, "cannot write the help to stdout");
-    }
-    if (parsed.What == capture::Parsed::Version) {
-        std::printf("intro-capture %s\n", IntroVersion);
-        return std::fflush(stdout) == 0 ? 0 : Fail(1, "cannot write the version to stdout");
-    }
+    if (parsed.What == capture::Parsed::Help)
+        return Answer(capture::Usage, "the help");
+    if (parsed.What == capture::Parsed::Version)
+        return Answer(std::string("intro-capture ") + IntroVersion + "\n", "the version");
     if (parsed.What == capture::Parsed::Error)
         return Fail(2, parsed.Message + " (see --help)");
     std::string problem;
