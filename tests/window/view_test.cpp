@@ -91,6 +91,39 @@ TEST_P(WindowSides, AreCutToTheLargestDrawn)
 INSTANTIATE_TEST_SUITE_P(Table, WindowSides, testing::ValuesIn(SideCases),
                          [](const auto &info) { return std::to_string(info.param.Side); });
 
+struct FirstSizeCase {
+    int UsableWidth, UsableHeight, Width, Height;
+};
+
+// Worked out by hand: whole multiples of 320 x 240 from 2 up; below 640 x 480, the largest 4:3.
+const FirstSizeCase FirstSizeCases[] = {
+    {1920, 1050, 1280, 960}, // 4 times: 5 across would fit, 5 down (1200) would not
+    {1024, 560, 640, 480},   // a 1024 x 600 screen less a panel and a title bar
+    {1023, 767, 960, 720},   // 1 short of 1024 x 768 each way: still 3 times
+    {1280, 960, 1280, 960},  // exactly 4 times
+    {639, 480, 639, 479},    // 1 short of 2 times across: 4:3 rounded down
+    {640, 479, 638, 479},    // 1 short down: 479 * 4 / 3 = 638.67
+    {320, 200, 266, 200},    // a 320 x 200 screen: narrower than 320 to keep 4:3
+    {3, 3, 3, 2},            // tiny
+    {1, 1, 1, 1},            // never empty
+    {0, 0, 1, 1},
+};
+
+class FirstWindow : public testing::TestWithParam<FirstSizeCase> {};
+
+TEST_P(FirstWindow, IsTheLargestWholeOr43SizeThatFits)
+{
+    WindowSize size = FirstWindowSize(GetParam().UsableWidth, GetParam().UsableHeight);
+    EXPECT_EQ(size.Width, GetParam().Width);
+    EXPECT_EQ(size.Height, GetParam().Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstWindow, testing::ValuesIn(FirstSizeCases),
+                         [](const auto &info) {
+                             return std::to_string(info.param.UsableWidth) + "x" +
+                                    std::to_string(info.param.UsableHeight);
+                         });
+
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SurfacePtr NewSurface(int width, int height, uint32_t format = SDL_PIXELFORMAT_RGB888)

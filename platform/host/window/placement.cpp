@@ -16,6 +16,18 @@ PictureArea AreaInWindow(int windowWidth, int windowHeight)
     return {0, (windowHeight - height) / 2, windowWidth, height};
 }
 
+WindowSize FirstWindowSize(int usableWidth, int usableHeight)
+{
+    enum { UnitWidth = ScreenWidth, UnitHeight = ScreenWidth * AspectHeight / AspectWidth };
+    int times = usableWidth / UnitWidth < usableHeight / UnitHeight ? usableWidth / UnitWidth
+                                                                     : usableHeight / UnitHeight;
+    if (times >= 2)
+        return {times * UnitWidth, times * UnitHeight};
+    PictureArea area = AreaInWindow(usableWidth < 1 ? 1 : usableWidth,
+                                    usableHeight < 1 ? 1 : usableHeight);
+    return {area.Width < 1 ? 1 : area.Width, area.Height < 1 ? 1 : area.Height};
+}
+
 int DrawableSide(int side) { return side > LargestWindowSide ? LargestWindowSide : side; }
 
 // PixelStart's rule. SDL's stretch put the rows there too, but it sampled each window pixel at

@@ -12,6 +12,16 @@ struct PictureArea {
 // The area in a window of this size (each at least 1).
 PictureArea AreaInWindow(int windowWidth, int windowHeight);
 
+struct WindowSize {
+    int Width, Height;
+};
+
+// The size a front's first window is given inside a usable area of this size (the window
+// manager's work area less the frame, or the whole display): the largest whole multiple of
+// 320 x 240 that fits, or where not even 640 x 480 fits, the largest 4:3 size that does
+// (at least 1 x 1). Every front opens its first window at this size.
+WindowSize FirstWindowSize(int usableWidth, int usableHeight);
+
 // The largest window side drawn. SDL's X11 window surface cannot pass 2 GiB: at 4 bytes a
 // pixel a square window has one at 23170 x 23170 and none ("Out of memory") at 23171 x 23171,
 // while X allows sides up to 32767. At 16384 a side it is at most 1 GiB, and no screen is larger.
