@@ -13,7 +13,7 @@ set -u
 mode=${1:-} runs=${2:-} cores=${3:-0,1}
 build=${BUILD:-build}
 [[ $mode =~ ^(full|groups)$ && $runs =~ ^[1-9][0-9]*$ ]] || {
-  sed -n '5,6s/^# //p' "$0" >&2
+  sed -n '5,7s/^# //p' "$0" >&2
   exit 2
 }
 cd "$(dirname "$0")/.."
