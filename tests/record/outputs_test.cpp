@@ -1,6 +1,7 @@
 // What intro-capture makes of its output paths before and after a run: files that are not
 // regular, one file under two names, symbolic and hard links, modes, names as long as the file
-// system takes, and the temporary files of runs that were killed.
+// system takes, folders moved away during a run, and the temporary files of runs that were
+// killed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,10 +11,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -36,6 +39,13 @@ Args InFolder(Args args, const TempDir &folder)
 bool OneLine(const std::string &text)
 {
     return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+std::string FrameName(uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05u.png", unsigned(frame));
+    return name;
 }
 
 mode_t TypeOf(const std::string &path)
@@ -359,5 +369,109 @@ TEST(Outputs, ARunLeavesTheTemporaryFileOfALiveRunOfTheSameOutput)
     EXPECT_EQ(first.Status, 143);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.gif"});
 }
+
+bool HasTemporary(const std::vector<std::string> &names)
+{
+    return std::any_of(names.begin(), names.end(), [](const std::string &name) {
+        return name.find(".intro-capture-") != std::string::npos;
+    });
+}
+
+std::vector<std::string> NamesIn(const std::string &path)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto &entry : std::filesystem::directory_iterator(path, missing))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether the file ends as a complete one of its kind: a GIF's trailer, a PNG's IEND, an MP4
+// whose index is there.
+bool Complete(const std::string &path)
+{
+    std::string bytes = Contents(path);
+    if (path.ends_with(".gif"))
+        return bytes.starts_with("GIF89a") && bytes.ends_with(";");
+    if (path.ends_with(".png"))
+        return bytes.ends_with(std::string("IEND\xae\x42\x60\x82", 8));
+    return bytes.size() > 8 && bytes.substr(4, 4) == "ftyp" &&
+           bytes.find("moov") != std::string::npos;
+}
+
+// DIR/mv, the outputs' folder, is moved to DIR/moved once it holds a file being written; the
+// signal is sent then (SIGCONT changes nothing). Every file is finished, renamed and removed
+// in the folder it was made in, wherever that has gone: none is left unfinished.
+struct Moved {
+    const char *Name;
+    Args Line;
+    int Signal;
+    int Status;
+    std::vector<std::string> Kept; // in DIR/moved at the end; for stills, see below
+};
+
+void PrintTo(const Moved &m, std::ostream *out)
+{
+    *out << m.Name;
+}
+
+const Args Recordings = {"--video", "DIR/mv/v.mp4", "--video-size", "320x200",
+                         "--apng",  "DIR/mv/a.png", "--gif",        "DIR/mv/g.gif"};
+
+Args With(Args line, const Args &more)
+{
+    line.insert(line.end(), more.begin(), more.end());
+    return line;
+}
+
+const Moved Moves[] = {
+    {"recordings that end", With(Recordings, {"--until-frame", "1000"}), SIGCONT, 0,
+     {"a.png", "g.gif", "v.mp4"}},
+    {"recordings stopped", With(Recordings, Endless), SIGTERM, 143, {}},
+    // The still being written then is finished in DIR/moved; the next cannot be begun.
+    {"stills", {"--out", "DIR/mv", "--frames", "0-100000", "--still-size", "3840x2400"},
+     SIGCONT, 1, {}},
+};
+
+class MovedTest : public testing::TestWithParam<Moved> {};
+
+TEST_P(MovedTest, AFolderMovedAwayDuringTheRunKeepsNoUnfinishedFile)
+{
+    const Moved &m = GetParam();
+    TempDir folder;
+    ASSERT_EQ(mkdir((folder / "mv").c_str(), 0755), 0);
+    bool moved = false;
+    HowToRun move;
+    move.Signal = m.Signal;
+    move.Ready = [&](const std::string &) {
+        if (!HasTemporary(NamesIn(folder / "mv")))
+            return false;
+        moved = rename((folder / "mv").c_str(), (folder / "moved").c_str()) == 0;
+        return true;
+    };
+    Finished run = RunCapture(InFolder(m.Line, folder), move);
+    ASSERT_TRUE(moved) << "the folder was not moved while a file was being written: "
+                       << run.Err;
+    EXPECT_EQ(run.Status, m.Status) << run.Err;
+    std::vector<std::string> kept = NamesIn(folder / "moved");
+    EXPECT_FALSE(HasTemporary(kept)) << testing::PrintToString(kept);
+    bool stills = m.Line[0] == "--out";
+    if (stills) {
+        // frame-00000.png up to the one written when the folder moved, and then no more.
+        ASSERT_FALSE(kept.empty());
+        std::string next = FrameName(uint32_t(kept.size()));
+        EXPECT_EQ(run.Err, "intro-capture: " + folder.Path() + "/mv/" + next +
+                               ": cannot write there: No such file or directory\n");
+        for (size_t i = 0; i < kept.size(); i++)
+            EXPECT_EQ(kept[i], FrameName(uint32_t(i)));
+    } else {
+        EXPECT_EQ(kept, m.Kept);
+    }
+    for (const std::string &name : kept)
+        EXPECT_TRUE(Complete(folder / ("moved/" + name))) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MovedTest, testing::ValuesIn(Moves));
 
 } // namespace

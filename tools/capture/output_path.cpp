@@ -114,7 +114,7 @@ static uint64_t Hash(const std::string &text)
 
 std::string TempStem(const std::string &folder, const std::string &name)
 {
-    size_t room = size_t(NameMax(folder)) - 1 - (sizeof TempMarker - 1) - 6;
+    size_t room = size_t(NameMax(folder)) - 1 - (sizeof TempMarker - 1) - TempRandom;
     if (name.size() <= room)
         return name;
     char hash[24];
@@ -122,16 +122,15 @@ std::string TempStem(const std::string &folder, const std::string &name)
     return name.substr(0, room - std::strlen(hash)) + hash;
 }
 
-std::string TempPattern(const OutputPath &output)
+std::string TempPrefix(const OutputPath &output)
 {
-    std::string folder = output.Folder == "/" ? "" : output.Folder;
-    return folder + "/." + TempStem(output.Folder, output.Name) + TempMarker + "XXXXXX";
+    return "." + TempStem(output.Folder, output.Name) + TempMarker;
 }
 
 // The stem of a temporary name, or "" if name is none.
 static std::string StemOf(const std::string &name)
 {
-    size_t marker = sizeof TempMarker - 1, tail = marker + 6;
+    size_t marker = sizeof TempMarker - 1, tail = marker + TempRandom;
     if (name.size() <= 1 + tail || name[0] != '.' ||
         name.compare(name.size() - tail, marker, TempMarker) != 0)
         return {};

@@ -29,12 +29,13 @@ struct OutputPath {
 // something other than a regular file (a directory, a device, a FIFO, a socket).
 bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error);
 
-// The temporary names of an output: "FOLDER/." then a stem of the name, TempMarker and the
-// six characters of mkstemp ("DIR/.show.mp4.intro-capture-k3Xq9Z"). The stem is the name
-// itself or, where that would make the temporary name longer than the file system takes, the
-// name's start and a hash of the whole name.
+// The temporary names of an output, in its folder: "." then a stem of the name, TempMarker and
+// six random characters (".show.mp4.intro-capture-k3Xq9Z"). The stem is the name itself or,
+// where that would make the temporary name longer than the file system takes, the name's
+// start and a hash of the whole name.
 constexpr const char TempMarker[] = ".intro-capture-";
-std::string TempPattern(const OutputPath &output);
+constexpr size_t TempRandom = 6;
+std::string TempPrefix(const OutputPath &output); // the name without its random end
 std::string TempStem(const std::string &folder, const std::string &name);
 
 // Removes the temporary files in folder whose stem ours() claims and that runs killed before

@@ -70,7 +70,7 @@ bool WriteFramePng(const std::string &path, const uint8_t *picture, PictureSize 
     AtomicFile atomic;
     if (!atomic.Create(path, error))
         return false;
-    std::FILE *file = std::fopen(atomic.TempPath().c_str(), "wb");
+    std::FILE *file = atomic.Stream("wb");
     if (file == nullptr) {
         error = path + ": " + std::strerror(errno);
         return false;
