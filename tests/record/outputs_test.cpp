@@ -258,20 +258,56 @@ TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.gif", "old.png", "sub"}));
 }
 
-TEST(Outputs, AReplacedFileKeepsItsModeAndAHardLinkKeepsTheOldFile)
+// A replaced file's mode, owner and group, where the run may give them: as root any.
+struct Replaced {
+    const char *Name;
+    mode_t Mode;
+    uid_t Owner; // Own: the test's
+    gid_t Group;
+};
+
+constexpr uid_t Own = uid_t(-1);
+constexpr uid_t Nobody = 65534; // Debian's nobody, and its group nogroup
+constexpr gid_t Users = 100;
+
+void PrintTo(const Replaced &r, std::ostream *out)
 {
+    *out << r.Name;
+}
+
+const Replaced Replaceds[] = {
+    {"its mode", 0640, Own, Own},
+    {"someone else's", 0640, Nobody, Nobody},
+    {"another group", 0604, Own, Users},
+    // The owner is given before the mode: a change of owner clears set-user-ID.
+    {"set-user-ID, someone else's", 04750, Nobody, Users},
+};
+
+class ReplacedTest : public testing::TestWithParam<Replaced> {};
+
+TEST_P(ReplacedTest, KeepsItsModeOwnerAndGroupAndAHardLinkKeepsTheOldFile)
+{
+    const Replaced &r = GetParam();
+    if ((r.Owner != Own || r.Group != Own) && geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to someone else";
     TempDir folder;
-    MakeFile(folder / "a.gif", "old");
-    chmod((folder / "a.gif").c_str(), 0640);
-    MakeHardLink(folder / "a.gif", folder / "kept");
-    Finished run = RunCapture({"--gif", folder / "a.gif", "--until-frame", "40"});
+    std::string path = folder / "a.gif";
+    MakeFile(path, "old");
+    ASSERT_EQ(chown(path.c_str(), r.Owner, r.Group), 0) << std::strerror(errno);
+    ASSERT_EQ(chmod(path.c_str(), r.Mode), 0);
+    MakeHardLink(path, folder / "kept");
+    Finished run = RunCapture({"--gif", path, "--until-frame", "40"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     struct stat status;
-    ASSERT_EQ(stat((folder / "a.gif").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(Contents(folder / "a.gif").substr(0, 6), "GIF89a");
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, r.Mode);
+    EXPECT_EQ(status.st_uid, r.Owner == Own ? geteuid() : r.Owner);
+    EXPECT_EQ(status.st_gid, r.Group == Own ? getegid() : r.Group);
+    EXPECT_EQ(Contents(path).substr(0, 6), "GIF89a");
     EXPECT_EQ(Contents(folder / "kept"), "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ReplacedTest, testing::ValuesIn(Replaceds));
 
 // The longest name a folder under $TMPDIR takes, and its names of up to that length.
 TEST(Outputs, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesRefused)

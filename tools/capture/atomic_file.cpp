@@ -89,6 +89,15 @@ std::FILE *AtomicFile::Stream(const char *mode) const
     return stream;
 }
 
+// Gives the file the owner and group of the one it replaces, where the process may: both
+// with CAP_CHOWN (root), else the group alone when the process is among its members.
+static void KeepOwner(int fd, const OutputPath &output)
+{
+    bool kept = fchown(fd, output.Owner, output.Group) == 0 ||
+                fchown(fd, uid_t(-1), output.Group) == 0;
+    (void)kept; // else it stays the process's own, as a new file would be
+}
+
 bool AtomicFile::Commit(std::string &error)
 {
     StopSignalsHeld held;
@@ -96,6 +105,8 @@ bool AtomicFile::Commit(std::string &error)
         error = Output.Given + ": nothing was written";
         return false;
     }
+    if (Output.Exists)
+        KeepOwner(Lock, Output); // before the mode: a change of owner clears set-user-ID
     mode_t mode = Output.Exists ? Output.Mode : NewFileMode();
     if (fchmod(Lock, mode) != 0 ||
         renameat(Folder, Temp.c_str(), Folder, Output.Name.c_str()) != 0) {

@@ -17,8 +17,9 @@ namespace capture {
 // ends early (RemoveUnfinishedOnStop). Where nothing can run (SIGKILL, a power cut) it stays,
 // locked (flock) while its process lives, and the next run of the same output removes it
 // (RemoveStaleTemps).
-// The committed file has the mode of the file it replaces, or for a new one 0666 less the
-// umask; the rename makes it a new inode, so a hard link to the old file keeps the old one.
+// The committed file has the mode of the file it replaces, and its owner and group where the
+// process may give them (see KeepOwner), or for a new one 0666 less the umask and the process's
+// own; the rename makes it a new inode, so a hard link to the old file keeps the old one.
 class AtomicFile {
   public:
     AtomicFile() = default;

@@ -100,6 +100,8 @@ bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error
     out.Device = status.st_dev;
     out.Inode = status.st_ino;
     out.Mode = status.st_mode & 07777;
+    out.Owner = status.st_uid;
+    out.Group = status.st_gid;
     return true;
 }
 

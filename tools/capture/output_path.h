@@ -13,10 +13,12 @@ struct OutputPath {
     std::string Given;  // as the command line names it, for messages
     std::string Folder; // the folder it goes in, absolute, without symbolic links
     std::string Name;   // its name there: the file written and renamed into place
-    bool Exists = false; // then a regular file, of this identity and mode
+    bool Exists = false; // then a regular file, of this identity, mode, owner and group
     dev_t Device = 0;
     ino_t Inode = 0;
     mode_t Mode = 0;
+    uid_t Owner = 0;
+    gid_t Group = 0;
 
     std::string Target() const { return Folder == "/" ? "/" + Name : Folder + "/" + Name; }
     // Whether writing both would write one file twice: one inode, or one path not yet made.
