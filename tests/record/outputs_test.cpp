@@ -99,6 +99,46 @@ HowToRun KilledIfItRuns()
 
 const Args Endless = {"--until-frame", "4000000000"};
 
+Args With(Args line, const Args &more)
+{
+    line.insert(line.end(), more.begin(), more.end());
+    return line;
+}
+
+constexpr uid_t Own = uid_t(-1); // the test's own user or group
+constexpr uid_t Nobody = 65534;  // Debian's nobody, and its group nogroup
+constexpr gid_t Users = 100;
+
+// intro-capture run by nobody, also in group users (setpriv, which needs root), from a copy
+// that nobody can reach wherever the build is.
+Finished RunAsNobody(const Args &args, const HowToRun &how = {})
+{
+    TempDir bin;
+    chmod(bin.Path().c_str(), 0755);
+    std::filesystem::copy_file(INTRO_CAPTURE, bin / "intro-capture");
+    Args line = {"--reuid=65534", "--regid=65534", "--groups=100", bin / "intro-capture"};
+    line.insert(line.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/setpriv", line, how);
+}
+
+// intro-capture run after the shell line mounts in a mount namespace of its own (unshare -m,
+// which needs root): the mounts go with the run.
+Finished RunWithMounts(const std::string &mounts, const Args &args, const HowToRun &how = {})
+{
+    Args line = {"-m", "sh", "-c", mounts + " && exec \"$@\"", "sh", INTRO_CAPTURE};
+    line.insert(line.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/unshare", line, how);
+}
+
+// Makes DIR/f, of mode, readable by everyone on the way.
+void MakeFolder(const std::string &dir, mode_t mode)
+{
+    chmod(dir.c_str(), 0755);
+    mkdir((dir + "/f").c_str(), 0700);
+    chmod((dir + "/f").c_str(), mode);
+}
+
+
 struct NotRegular {
     const char *Name;
     void (*Prepare)(const std::string &dir); // makes DIR/x
@@ -241,6 +281,72 @@ TEST_P(OneFileTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OneFileTest, testing::ValuesIn(OneFiles));
 
+// Files that no rename can replace: each is refused before the run, and nothing written.
+struct Unreplaceable {
+    const char *Name;
+    void (*Prepare)(const std::string &dir);
+    const char *Mounts; // a shell line run first, in the run's own mount namespace, or none
+    Args Line;          // run as nobody when there are no mounts
+    const char *Says;
+};
+
+void PrintTo(const Unreplaceable &u, std::ostream *out)
+{
+    *out << u.Name;
+}
+
+void MakeFileAndSource(const std::string &d, const char *name)
+{
+    MakeFile(d + "/" + name);
+    MakeFile(d + "/src", "src");
+}
+
+const Unreplaceable Unreplaceables[] = {
+    {"a bind-mounted recording", [](const std::string &d) { MakeFileAndSource(d, "a.mp4"); },
+     "mount --bind DIR/src DIR/a.mp4", {"--video", "DIR/a.mp4"},
+     "DIR/a.mp4: a mount point: it cannot be replaced"},
+    {"a bind-mounted still",
+     [](const std::string &d) { MakeFileAndSource(d, "frame-00035.png"); },
+     "mount --bind DIR/src DIR/frame-00035.png", {"--out", "DIR", "--frames", "35"},
+     "DIR/frame-00035.png: a mount point: it cannot be replaced"},
+    {"an immutable file", [](const std::string &d) { MakeFolder(d, 0700); },
+     "mount -t tmpfs tmpfs DIR/f && : >DIR/f/a.gif && chattr +i DIR/f/a.gif",
+     {"--gif", "DIR/f/a.gif"}, "DIR/f/a.gif: immutable or append-only: it cannot be replaced"},
+    {"an append-only file", [](const std::string &d) { MakeFolder(d, 0700); },
+     "mount -t tmpfs tmpfs DIR/f && : >DIR/f/a.png && chattr +a DIR/f/a.png",
+     {"--apng", "DIR/f/a.png"}, "DIR/f/a.png: immutable or append-only: it cannot be replaced"},
+    {"another user's file in a sticky folder",
+     [](const std::string &d) {
+         MakeFolder(d, 01777);
+         MakeFile(d + "/f/shared.gif");
+         chmod((d + "/f/shared.gif").c_str(), 0666);
+     },
+     nullptr, {"--gif", "DIR/f/shared.gif"},
+     "DIR/f/shared.gif: another user's file in a sticky folder: it cannot be replaced"},
+};
+
+class UnreplaceableTest : public testing::TestWithParam<Unreplaceable> {};
+
+TEST_P(UnreplaceableTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
+{
+    const Unreplaceable &u = GetParam();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts and other users need root";
+    TempDir folder;
+    u.Prepare(folder.Path());
+    std::vector<std::string> before = folder.Names();
+    Args args = InFolder(With(u.Line, Endless), folder);
+    Finished run = u.Mounts != nullptr
+                       ? RunWithMounts(InFolder({u.Mounts}, folder)[0], args, KilledIfItRuns())
+                       : RunAsNobody(args, KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "intro-capture: " + InFolder({u.Says}, folder)[0] + "\n");
+    EXPECT_EQ(folder.Names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnreplaceableTest, testing::ValuesIn(Unreplaceables));
+
 TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
 {
     TempDir folder;
@@ -258,17 +364,21 @@ TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.gif", "old.png", "sub"}));
 }
 
-// A replaced file's mode, owner and group, where the run may give them: as root any.
+// A replaced file's mode, owner and group, where the run may give them: as root any; as
+// another user, a group it is in.
 struct Replaced {
     const char *Name;
     mode_t Mode;
-    uid_t Owner; // Own: the test's
+    uid_t Owner; // before the run
     gid_t Group;
+    bool AsNobody; // the run's user (RunAsNobody), else the test's
+    struct {
+        mode_t Mode;
+        uid_t Owner;
+    } Folder;        // DIR/f, which holds it
+    uid_t KeptOwner; // after the run
+    gid_t KeptGroup;
 };
-
-constexpr uid_t Own = uid_t(-1);
-constexpr uid_t Nobody = 65534; // Debian's nobody, and its group nogroup
-constexpr gid_t Users = 100;
 
 void PrintTo(const Replaced &r, std::ostream *out)
 {
@@ -276,11 +386,18 @@ void PrintTo(const Replaced &r, std::ostream *out)
 }
 
 const Replaced Replaceds[] = {
-    {"its mode", 0640, Own, Own},
-    {"someone else's", 0640, Nobody, Nobody},
-    {"another group", 0604, Own, Users},
+    {"its mode", 0640, Own, Own, false, {0700, Own}, Own, Own},
+    {"someone else's", 0640, Nobody, Nobody, false, {0700, Own}, Nobody, Nobody},
+    {"another group", 0604, Own, Users, false, {0700, Own}, Own, Users},
     // The owner is given before the mode: a change of owner clears set-user-ID.
-    {"set-user-ID, someone else's", 04750, Nobody, Users},
+    {"set-user-ID, someone else's", 04750, Nobody, Users, false, {0700, Own}, Nobody, Users},
+    {"another user's, by one in its group", 0640, Own, Users, true, {0777, Own}, Nobody, Users},
+    // A sticky folder lets its owner, the file's and CAP_FOWNER (root) remove the file.
+    {"its owner's, in a sticky folder", 0644, Nobody, Nobody, true, {01777, Own}, Nobody,
+     Nobody},
+    {"in the sticky folder of its user", 0644, Own, Own, true, {01777, Nobody}, Nobody, Nobody},
+    {"someone else's in someone else's sticky folder, as root", 0644, Nobody, Nobody, false,
+     {01777, Nobody}, Nobody, Nobody},
 };
 
 class ReplacedTest : public testing::TestWithParam<Replaced> {};
@@ -288,21 +405,24 @@ class ReplacedTest : public testing::TestWithParam<Replaced> {};
 TEST_P(ReplacedTest, KeepsItsModeOwnerAndGroupAndAHardLinkKeepsTheOldFile)
 {
     const Replaced &r = GetParam();
-    if ((r.Owner != Own || r.Group != Own) && geteuid() != 0)
+    if ((r.Owner != Own || r.Group != Own || r.AsNobody) && geteuid() != 0)
         GTEST_SKIP() << "only root gives a file to someone else";
     TempDir folder;
-    std::string path = folder / "a.gif";
+    MakeFolder(folder.Path(), r.Folder.Mode);
+    ASSERT_EQ(chown((folder / "f").c_str(), r.Folder.Owner, Own), 0);
+    std::string path = folder / "f/a.gif";
     MakeFile(path, "old");
     ASSERT_EQ(chown(path.c_str(), r.Owner, r.Group), 0) << std::strerror(errno);
     ASSERT_EQ(chmod(path.c_str(), r.Mode), 0);
     MakeHardLink(path, folder / "kept");
-    Finished run = RunCapture({"--gif", path, "--until-frame", "40"});
+    Args line = {"--gif", path, "--until-frame", "40"};
+    Finished run = r.AsNobody ? RunAsNobody(line) : RunCapture(line);
     ASSERT_EQ(run.Status, 0) << run.Err;
     struct stat status;
     ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, r.Mode);
-    EXPECT_EQ(status.st_uid, r.Owner == Own ? geteuid() : r.Owner);
-    EXPECT_EQ(status.st_gid, r.Group == Own ? getegid() : r.Group);
+    EXPECT_EQ(status.st_mode & 07777, r.Mode) << std::oct << status.st_mode;
+    EXPECT_EQ(status.st_uid, r.KeptOwner == Own ? geteuid() : r.KeptOwner);
+    EXPECT_EQ(status.st_gid, r.KeptGroup == Own ? getegid() : r.KeptGroup);
     EXPECT_EQ(Contents(path).substr(0, 6), "GIF89a");
     EXPECT_EQ(Contents(folder / "kept"), "old");
 }
@@ -454,12 +574,6 @@ void PrintTo(const Moved &m, std::ostream *out)
 
 const Args Recordings = {"--video", "DIR/mv/v.mp4", "--video-size", "320x200",
                          "--apng",  "DIR/mv/a.png", "--gif",        "DIR/mv/g.gif"};
-
-Args With(Args line, const Args &more)
-{
-    line.insert(line.end(), more.begin(), more.end());
-    return line;
-}
 
 const Moved Moves[] = {
     {"recordings that end", With(Recordings, {"--until-frame", "1000"}), SIGCONT, 0,

@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/capability.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +71,49 @@ static bool RealFolder(const std::string &path, std::string &folder)
     return true;
 }
 
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x00001000U
+#endif
+
+// Whether the process holds capability in its effective set.
+static bool HasCapability(int capability)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, sets) != 0)
+        return false;
+    return (sets[capability / 32].effective >> (capability % 32) & 1) != 0;
+}
+
+// Why no file can be renamed over the existing file path in folder, or nullptr: it is a mount
+// point (EBUSY), marked immutable or append-only, or another user's in a sticky folder that is
+// not the process's own, without CAP_FOWNER (EPERM).
+static const char *Unreplaceable(const std::string &folder, const std::string &path)
+{
+    struct statx file, dir;
+    unsigned want = STATX_BASIC_STATS | STATX_MNT_ID;
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, want, &file) != 0 ||
+        statx(AT_FDCWD, folder.c_str(), 0, want, &dir) != 0)
+        return nullptr; // then the run says why
+    bool root = (file.stx_attributes_mask & file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    bool otherMount = (file.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0 &&
+                      file.stx_mnt_id != dir.stx_mnt_id;
+    bool otherDevice =
+        file.stx_dev_major != dir.stx_dev_major || file.stx_dev_minor != dir.stx_dev_minor;
+    if (root || otherMount || otherDevice)
+        return "a mount point: it cannot be replaced";
+    if ((file.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
+        return "immutable or append-only: it cannot be replaced";
+    uid_t self = geteuid();
+    if ((dir.stx_mode & S_ISVTX) != 0 && file.stx_uid != self && dir.stx_uid != self &&
+        !HasCapability(CAP_FOWNER))
+        return "another user's file in a sticky folder: it cannot be replaced";
+    return nullptr;
+}
+
 static long NameMax(const std::string &folder)
 {
     long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -97,6 +142,8 @@ bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error
         return error = given + ": not a file name", false;
     if (long(out.Name.size()) > NameMax(out.Folder))
         return error = given + ": " + std::strerror(ENAMETOOLONG), false;
+    if (const char *why = out.Exists ? Unreplaceable(out.Folder, out.Target()) : nullptr)
+        return error = given + ": " + why, false;
     out.Device = status.st_dev;
     out.Inode = status.st_ino;
     out.Mode = status.st_mode & 07777;

@@ -27,8 +27,10 @@ struct OutputPath {
 
 // Resolves given: a symbolic link is followed to the file it names (made if missing), and the
 // folder to its real path. False with error (given, then why) when given is no file name, its
-// folder cannot be found, its name is longer than the folder's file system takes, or it names
-// something other than a regular file (a directory, a device, a FIFO, a socket).
+// folder cannot be found, its name is longer than the folder's file system takes, it names
+// something other than a regular file (a directory, a device, a FIFO, a socket), or a file
+// that no rename can replace (a mount point, an immutable file, another user's in a sticky
+// folder).
 bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error);
 
 // The temporary names of an output, in its folder: "." then a stem of the name, TempMarker and
