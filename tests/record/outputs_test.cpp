@@ -87,6 +87,23 @@ std::string Contents(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+bool HasTemporary(const std::vector<std::string> &names)
+{
+    return std::any_of(names.begin(), names.end(), [](const std::string &name) {
+        return name.find(".intro-capture-") != std::string::npos;
+    });
+}
+
+std::vector<std::string> NamesIn(const std::string &path)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto &entry : std::filesystem::directory_iterator(path, missing))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A run that would never end on its own: a refusal must come before it starts, or the test
 // kills it after 20 s and fails.
 HowToRun KilledIfItRuns()
@@ -453,8 +470,8 @@ TEST(Outputs, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesRefused)
 // and the next run of that output removes it; a run of another output does not, nor does a
 // run while the first is alive.
 struct Stale {
-    const char *Option;
-    size_t NameLength; // 0: "a" plus the option's extension
+    const char *Option; // "--out": the still of frame 35, in DIR
+    size_t NameLength;  // 0: "a" plus the option's extension, or the still's own name
 };
 
 void PrintTo(const Stale &s, std::ostream *out)
@@ -462,39 +479,69 @@ void PrintTo(const Stale &s, std::ostream *out)
     *out << s.Option << " " << s.NameLength;
 }
 
+bool IsStill(const Stale &s)
+{
+    return std::string(s.Option) == "--out";
+}
+
 std::string StaleName(const Stale &s, long limit)
 {
+    if (IsStill(s))
+        return "frame-00035.png";
     std::string ext = std::string(".") + (s.Option + 2);
     if (s.NameLength == 0)
         return "a" + ext;
     return std::string(size_t(limit) - ext.size(), 'n') + ext;
 }
 
-const Stale Stales[] = {{"--video", 0}, {"--apng", 0}, {"--gif", 0}, {"--gif", 255}};
+// Another output of the same kind: "b..." for "a...", the still of frame 36 for frame 35's.
+std::string OtherName(const std::string &name)
+{
+    return name.starts_with("frame-") ? "frame-00036.png" : "b" + name.substr(1);
+}
+
+// The command line that writes name in folder, in a run to frame until. A still is written
+// at the largest size, which takes longest.
+Args Writing(const Stale &s, const TempDir &folder, const std::string &name, const char *until)
+{
+    if (!IsStill(s))
+        return {s.Option, folder / name, "--until-frame", until};
+    return {"--out", folder.Path(), "--frames", std::to_string(std::stoul(name.substr(6, 5))),
+            "--still-size", "3840x2400", "--until-frame", until};
+}
+
+const Stale Stales[] = {{"--video", 0}, {"--apng", 0}, {"--gif", 0}, {"--gif", 255}, {"--out", 0}};
 
 class StaleTest : public testing::TestWithParam<Stale> {};
 
 TEST_P(StaleTest, TheTemporaryFileOfAKilledRunIsRemovedByTheNextRunOfTheSameOutput)
 {
+    const Stale &s = GetParam();
     TempDir folder;
-    std::string name = StaleName(GetParam(), pathconf(folder.Path().c_str(), _PC_NAME_MAX));
-    std::string option = GetParam().Option;
+    std::string name = StaleName(s, pathconf(folder.Path().c_str(), _PC_NAME_MAX));
     HowToRun kill;
     kill.Signal = SIGKILL;
-    kill.Ready = [&folder](const std::string &) { return !folder.Names().empty(); };
-    Finished killed = RunCapture({option, folder / name, "--until-frame", "4000000000"}, kill);
-    EXPECT_EQ(killed.Status, -1);
-    std::vector<std::string> left = folder.Names();
-    ASSERT_EQ(left.size(), 1u);
+    kill.Ready = [&folder](const std::string &) { return HasTemporary(folder.Names()); };
+    // A still's temporary file is there only while it is written: a run killed just after
+    // that leaves the still instead, and is run again.
+    std::vector<std::string> left;
+    for (int tries = 0; tries < 20 && !HasTemporary(left); tries++) {
+        for (const std::string &written : left)
+            std::remove((folder / written).c_str());
+        Finished killed = RunCapture(Writing(s, folder, name, "4000000000"), kill);
+        EXPECT_EQ(killed.Status, -1);
+        left = folder.Names();
+    }
+    ASSERT_EQ(left.size(), 1u) << testing::PrintToString(left);
     EXPECT_TRUE(left[0].starts_with("." + name.substr(0, 200))) << left[0];
     EXPECT_NE(left[0].find(".intro-capture-"), std::string::npos) << left[0];
 
-    Finished other = RunCapture({option, folder / ("b" + name.substr(1)), "--until-frame", "3"});
+    Finished other = RunCapture(Writing(s, folder, OtherName(name), "40"));
     ASSERT_EQ(other.Status, 0) << other.Err;
-    EXPECT_EQ(folder.Names().size(), 2u); // b..., and the stale one: not b's
-    std::remove((folder / ("b" + name.substr(1))).c_str());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{left[0], OtherName(name)}));
+    std::remove((folder / OtherName(name)).c_str());
 
-    Finished next = RunCapture({option, folder / name, "--until-frame", "3"});
+    Finished next = RunCapture(Writing(s, folder, name, "40"));
     ASSERT_EQ(next.Status, 0) << next.Err;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
 }
@@ -524,23 +571,6 @@ TEST(Outputs, ARunLeavesTheTemporaryFileOfALiveRunOfTheSameOutput)
     EXPECT_EQ(during[1], "a.gif");
     EXPECT_EQ(first.Status, 143);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.gif"});
-}
-
-bool HasTemporary(const std::vector<std::string> &names)
-{
-    return std::any_of(names.begin(), names.end(), [](const std::string &name) {
-        return name.find(".intro-capture-") != std::string::npos;
-    });
-}
-
-std::vector<std::string> NamesIn(const std::string &path)
-{
-    std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto &entry : std::filesystem::directory_iterator(path, missing))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Whether the file ends as a complete one of its kind: a GIF's trailer, a PNG's IEND, an MP4
