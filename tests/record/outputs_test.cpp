@@ -364,6 +364,27 @@ TEST_P(UnreplaceableTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, UnreplaceableTest, testing::ValuesIn(Unreplaceables));
 
+// overlayfs gives a file of a lower layer on another file system that layer's device, not its
+// folder's: no mount point for all that, and replaced like any file. The new one lands in the
+// upper layer, DIR/up.
+TEST(Outputs, AFileOfAnotherDeviceThanItsFolderIsReplacedWhereNoMountIsBetween)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    TempDir folder;
+    for (const char *name : {"l", "up", "work", "f"})
+        ASSERT_EQ(mkdir((folder / name).c_str(), 0700), 0);
+    std::string mounts = InFolder({"mount -t tmpfs tmpfs DIR/l && echo old >DIR/l/a.gif && "
+                                   "[ $(stat -c %d DIR/l) != $(stat -c %d DIR) ] && "
+                                   "mount -t overlay overlay -o lowerdir=DIR/l,upperdir=DIR/up,"
+                                   "workdir=DIR/work DIR/f"},
+                                  folder)[0];
+    Finished run = RunWithMounts(mounts, {"--gif", folder / "f/a.gif", "--until-frame", "3"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Contents(folder / "up/a.gif").substr(0, 6), "GIF89a");
+}
+
 TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
 {
     TempDir folder;

@@ -98,12 +98,14 @@ static const char *Unreplaceable(const std::string &folder, const std::string &p
     if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, want, &file) != 0 ||
         statx(AT_FDCWD, folder.c_str(), 0, want, &dir) != 0)
         return nullptr; // then the run says why
+    // The device where the kernel gives no mount: overlayfs may give a file the device of
+    // the layer it is in, which is why the mount comes first.
     bool root = (file.stx_attributes_mask & file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    bool otherMount = (file.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0 &&
-                      file.stx_mnt_id != dir.stx_mnt_id;
-    bool otherDevice =
-        file.stx_dev_major != dir.stx_dev_major || file.stx_dev_minor != dir.stx_dev_minor;
-    if (root || otherMount || otherDevice)
+    bool otherMount =
+        (file.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0
+            ? file.stx_mnt_id != dir.stx_mnt_id
+            : file.stx_dev_major != dir.stx_dev_major || file.stx_dev_minor != dir.stx_dev_minor;
+    if (root || otherMount)
         return "a mount point: it cannot be replaced";
     if ((file.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
         return "immutable or append-only: it cannot be replaced";
