@@ -18,8 +18,9 @@ namespace capture {
 // locked (flock) while its process lives, and the next run of the same output removes it
 // (RemoveStaleTemps).
 // The committed file has the mode of the file it replaces, and its owner and group where the
-// process may give them (see KeepOwner), or for a new one 0666 less the umask and the process's
-// own; the rename makes it a new inode, so a hard link to the old file keeps the old one.
+// process may give them (both as root, else the group if the process is in it), or for a new
+// one 0666 less the umask and the process's own; the rename makes it a new inode, so a hard
+// link to the old file keeps the old one.
 class AtomicFile {
   public:
     AtomicFile() = default;

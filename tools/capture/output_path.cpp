@@ -98,8 +98,8 @@ static const char *Unreplaceable(const std::string &folder, const std::string &p
     if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, want, &file) != 0 ||
         statx(AT_FDCWD, folder.c_str(), 0, want, &dir) != 0)
         return nullptr; // then the run says why
-    // The device where the kernel gives no mount: overlayfs may give a file the device of
-    // the layer it is in, which is why the mount comes first.
+    // A mount's root, or on another mount than its folder. The device tells only where the
+    // kernel gives no mount: overlayfs gives a file of a lower layer that layer's device.
     bool root = (file.stx_attributes_mask & file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     bool otherMount =
         (file.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0
