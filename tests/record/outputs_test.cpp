@@ -155,7 +155,6 @@ void MakeFolder(const std::string &dir, mode_t mode)
     chmod((dir + "/f").c_str(), mode);
 }
 
-
 struct NotRegular {
     const char *Name;
     void (*Prepare)(const std::string &dir); // makes DIR/x
@@ -351,7 +350,7 @@ TEST_P(UnreplaceableTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
         GTEST_SKIP() << "mounts and other users need root";
     TempDir folder;
     u.Prepare(folder.Path());
-    std::vector<std::string> before = folder.Names();
+    std::vector<std::string> before = folder.Names(), inF = NamesIn(folder / "f");
     Args args = InFolder(With(u.Line, Endless), folder);
     Finished run = u.Mounts != nullptr
                        ? RunWithMounts(InFolder({u.Mounts}, folder)[0], args, KilledIfItRuns())
@@ -360,6 +359,7 @@ TEST_P(UnreplaceableTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "intro-capture: " + InFolder({u.Says}, folder)[0] + "\n");
     EXPECT_EQ(folder.Names(), before);
+    EXPECT_EQ(NamesIn(folder / "f"), inF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, UnreplaceableTest, testing::ValuesIn(Unreplaceables));
