@@ -188,4 +188,48 @@ TEST_P(VideoTest, EveryVgaPixelShowsItsOwnColourAtItsCentre)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VideoTest, testing::ValuesIn(Cases));
 
+// Runs intro-capture with args in a private mount namespace, with a tmpfs of bytes mounted on
+// folder; what the shell prints: the run's stderr, "status=N", the folder's files and sizes.
+std::string InTmpfs(const TempDir &folder, uint64_t bytes, const std::string &args)
+{
+    return Shell("unshare -m sh -c 'mount -t tmpfs -o size=" + std::to_string(bytes) +
+                 " tmpfs " + folder.Path() + " || exit 99; cd " + folder.Path() + " && " +
+                 INTRO_CAPTURE + " " + args + " 2>&1 >/dev/null; echo status=$?; " +
+                 "for f in .* *; do [ -f \"$f\" ] && echo \"$f $(stat -c %s \"$f\")\"; done'" +
+                 " 2>&1");
+}
+
+struct Ending {
+    const char *Name;
+    const char *Line; // what ends the show
+};
+
+void PrintTo(const Ending &e, std::ostream *out)
+{
+    *out << e.Name;
+}
+
+class TightDiskTest : public testing::TestWithParam<Ending> {};
+
+// A bound far past the end the show comes to: the sizes of 900,000 samples would take 3.6 MB,
+// and more than half of the file's size again.
+TEST_P(TightDiskTest, AnMp4FitsItsOwnSizeAndAMebibyteWhateverTheBound)
+{
+    TempDir probe;
+    if (InTmpfs(probe, 1 << 20, "--help").find("status=0") == std::string::npos)
+        GTEST_SKIP() << "no private tmpfs here (unshare -m, mount)";
+    std::string line = std::string("--video v.mp4 ") + GetParam().Line + " --until-frame 900000";
+    TempDir plain;
+    EXPECT_EQ(Shell("cd " + plain.Path() + " && " + INTRO_CAPTURE + " " + line),
+              "exit code: 0\nlast frame: 145\n");
+    uint64_t size = ReadBytes(plain / "v.mp4").size(), page = 4096;
+    ASSERT_GT(size, 4u << 20); // more than the index of 900,000 frames
+    TempDir folder;
+    uint64_t room = (size + page - 1) / page * page + (1 << 20);
+    EXPECT_EQ(InTmpfs(folder, room, line), "status=0\nv.mp4 " + std::to_string(size) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TightDiskTest,
+                         testing::Values(Ending{"key", "--key 0"}, Ending{"break", "--break 0"}));
+
 } // namespace

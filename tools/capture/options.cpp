@@ -298,6 +298,16 @@ uint32_t LargestNamedFrame(const Options &options)
     return largest;
 }
 
+uint32_t EarliestEnd(const Options &options)
+{
+    uint32_t earliest = options.UntilFrame;
+    for (uint32_t frame : options.KeyFrames)
+        earliest = std::min(earliest, frame);
+    for (uint32_t frame : options.BreakFrames)
+        earliest = std::min(earliest, frame);
+    return earliest;
+}
+
 // The largest frame named anywhere plus UntilMargin, at most the largest frame number.
 static uint32_t DefaultUntil(const Options &options)
 {
