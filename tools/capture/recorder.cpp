@@ -121,7 +121,7 @@ Recording Record(const Options &options, const RecordingFiles &files)
     script.BreakFrames = options.BreakFrames;
     script.UntilFrame = options.UntilFrame;
     PngStills stills(options);
-    Progress progress(LikelyLast(options));
+    Progress progress(EarliestEnd(options));
     std::vector<host::Front *> watchers{&stills};
     for (const std::unique_ptr<Recorder> &recording : recordings)
         watchers.push_back(recording.get());
