@@ -90,6 +90,10 @@ const Escaped EscapedLines[] = {
     {{"--key", "1\xe2\x80\xa8" "2"}, "'1\\u{2028}2'"},
     {{"--gif", "DIR/\xe2\x80\xae" "fig.exe/a.gif", "--key", "1"}, "\\u{202e}fig.exe/a.gif"},
     {{"--frames", "1\xff\xc0\xaf", "--out", "DIR"}, "'1\\xff\\xc0\\xaf'"},
+    // A backslash is doubled, once: the name does not read as an escaped 'A' or byte.
+    {{"--gif", "DIR/\\x41/a.gif", "--key", "1"}, "/\\\\x41/a.gif: cannot write there"},
+    {{"--key", "\\x41"}, "--key: '\\\\x41' is not a frame number"},
+    {{"--gif", "DIR/caf\xc3\xa9\\/a.gif", "--key", "1"}, "/caf\\u{e9}\\\\/a.gif: cannot"},
 };
 
 class EscapedTest : public testing::TestWithParam<Escaped> {};

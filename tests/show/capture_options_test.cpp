@@ -26,6 +26,7 @@ const BadLine BadLines[] = {
     {{"--out", "d", "--frames", "1", "a\nb"}, "unexpected argument 'a\\x0ab'"},
     {{"--out", "d", "--frames", "1\t2\x1b"}, "'1\\x092\\x1b' in '1\\x092\\x1b'"},
     {{"--out", "d", "--frames", "1", "--key", "9\r\x7f"}, "--key: '9\\x0d\\x7f' is not"},
+    {{"--out", "d", "--frames", "1", "--key", "\\x41"}, "--key: '\\\\x41' is not"},
     {{"--out", "", "--frames", "1"}, "directory name is empty"},
     {{"--out", "d", "--frames", ""}, "LIST is empty"},
     {{"--out", "d", "--frames", "7-3"}, "ends before it begins"},
@@ -198,6 +199,9 @@ const Shown ShownTexts[] = {
     {"\xe2\x80", "\\xe2\\x80"},                          // cut short at the end
     {"\xe2\x80" "a", "\\xe2\\x80a"},                     // cut short by ASCII
     {"\xc3\xa9\xc3", "\\u{e9}\\xc3"},
+    {"C:\\intro", "C:\\\\intro"},                          // a backslash, doubled
+    {"\\x41.mp4", "\\\\x41.mp4"},                        // not an escaped 'A'
+    {"\\u{e9}\\\xc3\xa9", "\\\\u{e9}\\\\\\u{e9}"},     // an escape's look-alike, then é
 };
 
 void PrintTo(const Shown &s, std::ostream *out)
@@ -205,13 +209,42 @@ void PrintTo(const Shown &s, std::ostream *out)
     *out << s.Shows;
 }
 
+// What a reader makes of an escaped text: "\\" a backslash, "\xNN" a byte, "\u{X}" the code
+// point's UTF-8; any other character itself.
+std::string ReadBack(const std::string &shown)
+{
+    std::string text;
+    for (size_t i = 0; i < shown.size(); i++) {
+        if (shown[i] != '\\' || i + 1 == shown.size()) {
+            text += shown[i];
+        } else if (shown[i + 1] == '\\') {
+            text += shown[++i];
+        } else if (shown[i + 1] == 'x') {
+            text += char(std::stoul(shown.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            size_t close = shown.find('}', i);
+            unsigned long code = std::stoul(shown.substr(i + 3, close - i - 3), nullptr, 16);
+            static const unsigned Lead[] = {0, 0xc0, 0xe0, 0xf0}; // by continuation bytes
+            int extra = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+            text += char(Lead[extra] | (code >> (6 * extra)));
+            for (int k = extra - 1; k >= 0; k--)
+                text += char(0x80 | ((code >> (6 * k)) & 0x3f));
+            i = close;
+        }
+    }
+    return text;
+}
+
 class PrintableTest : public testing::TestWithParam<Shown> {};
 
-TEST_P(PrintableTest, WritesOutAllButPrintableAsciiAndIsItsOwnPrintable)
+TEST_P(PrintableTest, WritesOutAllButPrintableAsciiAndReadsBackAsTheText)
 {
-    std::string shown = capture::Printable(GetParam().Text);
+    std::string shown = host::Printable(GetParam().Text);
     EXPECT_EQ(shown, GetParam().Shows);
-    EXPECT_EQ(capture::Printable(shown), shown);
+    for (char c : shown)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << int(c);
+    EXPECT_EQ(ReadBack(shown), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, PrintableTest, testing::ValuesIn(ShownTexts));

@@ -52,7 +52,7 @@ struct Parsed {
     Kind What = Error;
     Options Opts;        // when Run
     RecordingFiles Files; // when Run
-    std::string Message; // when Error: one line, without the program's name
+    std::string Message; // when Error: one line of printable ASCII, without the program's name
 };
 
 // Parse the arguments that follow the program's name.
