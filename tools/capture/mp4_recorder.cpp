@@ -90,9 +90,9 @@ bool MoveBytes(int fd, uint64_t from, uint64_t to, uint64_t count)
 }
 
 // The samples go into the MP4's own file as they come, after room set aside for its index
-// (for the frames the run is expected to have); at the end the index is written in front of
-// them, and if it does not fit that room the samples are moved to where it ends. So the file
-// needs no more space than its final size.
+// (RoomSamples); at the end the index is written in front of them, and if it does not fit that
+// room the samples are moved to where it ends. So the file needs no more space than its final
+// size and the room of a guess that did not come.
 class Mp4Recorder final : public Recorder {
   public:
     Mp4Recorder(uint32_t width, uint32_t height, uint32_t earliestLast, uint32_t likelyLast)
