@@ -151,7 +151,7 @@ bool Mp4Recorder::Open(const std::string &path)
 {
     if (!File.Create(path, Failure))
         return false;
-    Out = std::fopen(File.TempPath().c_str(), "w+b"); // read too: samples may move
+    Out = File.Stream("w+b"); // read too: samples may move
     if (Out == nullptr)
         return Failed(std::strerror(errno));
     Track.Width = Width;

@@ -18,7 +18,7 @@ PictureArea AreaInWindow(int windowWidth, int windowHeight)
 
 WindowSize FirstWindowSize(int usableWidth, int usableHeight)
 {
-    enum { UnitWidth = ScreenWidth, UnitHeight = ScreenWidth * AspectHeight / AspectWidth };
+    constexpr int UnitWidth = ScreenWidth, UnitHeight = UnitWidth * AspectHeight / AspectWidth;
     int times = usableWidth / UnitWidth < usableHeight / UnitHeight ? usableWidth / UnitWidth
                                                                      : usableHeight / UnitHeight;
     if (times >= 2)
