@@ -1,13 +1,13 @@
 // The virtual VGA PC's state and clock: what the inline PC services (pc_inline.h) touch.
 //
 // Only <stdint.h>, so that the show's freestanding compile can include it through pc.h.
-// One machine exists, as one PC does: the seam functions of platform/pc.h act on host::Pc.
+// One machine exists, as one PC does: the seam functions of pc/pc.h act on host::Pc.
 #ifndef PLATFORM_HOST_MACHINE_STATE_H
 #define PLATFORM_HOST_MACHINE_STATE_H
 
 #include <stdint.h>
 
-#include "../pc_facts.h"
+#include "../../pc/pc_facts.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/pc_facts.h"
+#include "pc/pc_facts.h"
 #include "printable.h"
 
 namespace capture {
