@@ -35,8 +35,9 @@ constexpr Time FrameStart(uint64_t n) { return n * FrameUnits; }
 //
 // Where the PC service itself is the work (the mode switch, the clear's word stores), the cost
 // is what INTRO.COM measures in DOSBox at its shipped cycles (platform/dos/dosbox.conf). The
-// text writer's string work between its stores is CPU time no service sees: the title takes
-// 15 ms to draw here and about 0.22 s in DOSBox; frame 35 is the finished title on both.
+// text writer's string work between its stores is CPU time no service sees, so the title
+// draws faster here than in DOSBox (bench/dos-figures.sh prints DOSBox's phase times, and
+// dosbox.conf says what they are at its cycles); frame 35 is the finished title on both.
 // At which frame each phase of the show falls with these costs: tests/support/schedule.h.
 struct Costs {
     Time VideoLoad = Microseconds(4);
