@@ -81,11 +81,20 @@ void Machine::SwitchMode(uint8_t mode)
         LeaveShow();
 }
 
-bool PressKey(uint16_t keystroke) { return Pc.Type(keystroke); }
+bool PressKey(uint16_t keystroke)
+{
+    return Pc.Type(keystroke);
+}
 
-void PressCtrlBreak() { Pc.CtrlBreak(); }
+void PressCtrlBreak()
+{
+    Pc.CtrlBreak();
+}
 
-bool BreakArmed() { return Pc.BreakFlag != nullptr; }
+bool BreakArmed()
+{
+    return Pc.BreakFlag != nullptr;
+}
 
 void Press(const KeyAction &action)
 {

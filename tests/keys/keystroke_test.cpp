@@ -23,9 +23,9 @@ std::string TestName(const char *name)
 
 struct KeystrokeCase {
     const char *Name;
-    uint16_t Scan;     // set 1; E0xxh for a grey key
-    uint8_t Bits;      // ShiftBits
-    uint8_t Character; // what the front's layout gives for the key, 0 for none
+    uint16_t Scan;      // set 1; E0xxh for a grey key
+    uint8_t Bits;       // ShiftBits
+    uint8_t Character;  // what the front's layout gives for the key, 0 for none
     uint16_t Keystroke; // scan code << 8 | ASCII
 };
 

@@ -71,9 +71,8 @@ TEST_P(ModifierBits, AreThePcsShiftState)
         KeyAction pc = ActOnPcKey(probe.Scan, ShiftOf(c.Bits), 0);
         const char *key = SDL_GetScancodeName(probe.Scancode);
         EXPECT_EQ(window.Effect, pc.Effect) << c.Name << ", " << key;
-        EXPECT_EQ(window.Keystroke, pc.Keystroke)
-            << c.Name << ", " << key << ": got " << std::hex << window.Keystroke << ", want "
-            << pc.Keystroke;
+        EXPECT_EQ(window.Keystroke, pc.Keystroke) << c.Name << ", " << key << ": got " << std::hex
+                                                  << window.Keystroke << ", want " << pc.Keystroke;
     }
 }
 
