@@ -20,8 +20,8 @@ parts = $(foreach p,$(PARTS),-DINTRO_$(p)=$(if $(filter $(p),$(1)),ON,OFF))
 CHECK_OPTIONS = $(call parts,CAPTURE TESTS)
 # Every finding fails a test; these add the checks ASan leaves off by default.
 ASAN_CHECKS = detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
-SANITIZED_CTEST = @cd $(SAN_BUILD) && ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure --no-tests=error -j $(JOBS) -L '^(core|show)$$'
+SANITIZED_CTEST = @ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1 \
+  ./scripts/run-tests.sh $(SAN_BUILD) -j $(JOBS) -L '^(core|show)$$'
 
 # $(call configure,DIR,OPTIONS,OPTIONS OF A NEW FOLDER): DIR configured for Ninja. CMake's own
 # report goes to DIR/configure.log; its warnings and errors come to the terminal. A folder made
@@ -56,9 +56,10 @@ run:
 	$(call compile,$(BUILD),intro)
 	@$(BUILD)/intro
 
-# Every test, then the core and show tests again under AddressSanitizer and UBSan.
+# Every test, then the core and show tests again under AddressSanitizer and UBSan; each run
+# reported by scripts/run-tests.sh (progress, failures in full, a table per group).
 test: build sanitized
-	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@./scripts/run-tests.sh $(BUILD) -j $(JOBS)
 	$(SANITIZED_CTEST)
 
 sanitized:

@@ -16,10 +16,10 @@ class ScriptedFront final : public Front {
     {
         for (uint32_t frame : Given.BreakFrames)
             if (frame == number)
-                Pc.CtrlBreak();
+                PressCtrlBreak();
         for (uint32_t frame : Given.KeyFrames)
             if (frame == number)
-                Pc.Type(SpaceKeystroke);
+                PressKey(SpaceKeystroke);
         bool goOn = true;
         for (Front *watcher : Watchers)
             goOn = watcher->Frame(number, picture) && goOn;

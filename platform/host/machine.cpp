@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../../driver/intro.h"
+#include "pc_keys.h"
 #include "show_state.h"
 
 namespace host {
@@ -78,6 +79,29 @@ void Machine::SwitchMode(uint8_t mode)
     Mode = mode;
     if (Attached != nullptr && !Attached->VideoMode(mode))
         LeaveShow();
+}
+
+bool PressKey(uint16_t keystroke)
+{
+    return Pc.Type(keystroke);
+}
+
+void PressCtrlBreak()
+{
+    Pc.CtrlBreak();
+}
+
+bool BreakArmed()
+{
+    return Pc.BreakFlag != nullptr;
+}
+
+void Press(const KeyAction &action)
+{
+    if (action.Effect == KeyEffect::Keystroke)
+        PressKey(action.Keystroke);
+    else if (action.Effect == KeyEffect::CtrlBreak)
+        PressCtrlBreak();
 }
 
 void Reset(const Costs &costs)

@@ -7,6 +7,8 @@
 //
 // A front watches a run: it is told each frame and each mode switch and answers whether the run
 // goes on. Fronts return; when one says stop, or the show ends, the machine alone leaves the show.
+// A front reaches the machine through the functions here alone: it presses keys, asks whether a
+// break is armed, and runs the show.
 #ifndef PLATFORM_HOST_MACHINE_H
 #define PLATFORM_HOST_MACHINE_H
 
@@ -15,6 +17,8 @@
 #include <string>
 
 #include "machine_state.h"
+
+struct KeyAction; // pc_keys.h
 
 namespace host {
 
@@ -52,6 +56,18 @@ void LoadProgram();
 // says stop. Frame 0 (time 0) is handed over before its first step. The machine goes on from
 // where it is: Reset it first for a run from power on.
 Outcome RunShow(Front &front);
+
+// The keyboard as a front's user works it, from the moment of the call (within Frame: from that
+// frame on). A keystroke (scan code << 8 | ASCII) into the BIOS buffer; false when the 15-entry
+// buffer is full and the BIOS drops it.
+bool PressKey(uint16_t keystroke);
+// Ctrl-Break as the PC BIOS does it: the buffer emptied, 0000h stored, INT 1Bh raised, which sets
+// the show's flag if it is armed.
+void PressCtrlBreak();
+// Whether the show has armed its Ctrl-Break notification (PcArmBreak, not yet disarmed).
+bool BreakArmed();
+// What pc_keys.h decided for a key press: a keystroke, a Ctrl-Break, or nothing.
+void Press(const KeyAction &action);
 
 // The show's end (PcExit): leaves the running RunShow, whose outcome is this exit code.
 [[noreturn]] void Exit(uint8_t code);

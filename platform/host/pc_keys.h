@@ -1,12 +1,12 @@
 // What one key press does on the PC: a keystroke for the BIOS buffer, a Ctrl-Break, or nothing.
-// Every front names its keys by PC scan code (set 1) and asks here; bios_keys.h holds the table.
+// Every front names its keys by PC scan code (set 1), asks here, and hands the answer to the
+// machine (host::Press, machine.h); bios_keys.h holds the table. Nothing here knows the machine.
 #ifndef PLATFORM_HOST_PC_KEYS_H
 #define PLATFORM_HOST_PC_KEYS_H
 
 #include <stdint.h>
 
 #include "bios_keys.h"
-#include "machine_state.h"
 
 // Scan codes of set 1. A grey key of the enhanced keyboard, which the keyboard sends after an
 // E0h prefix, is E0xxh here; Pause, which it sends as E1h 1Dh 45h, is E11Dh.
@@ -44,14 +44,5 @@ bool IsModifierScan(uint16_t scan);
 // ASCII the key gives (0 for none): it is only used for a key the PC lacks, which the BIOS
 // stores as an Alt+keypad entry.
 KeyAction ActOnPcKey(uint16_t scan, ShiftState shift, uint8_t character);
-
-// What the action does to the virtual PC: a keystroke into the BIOS buffer, or a Ctrl-Break.
-inline void PressOnPc(const KeyAction &action)
-{
-    if (action.Effect == KeyEffect::Keystroke)
-        host::Pc.Type(action.Keystroke);
-    else if (action.Effect == KeyEffect::CtrlBreak)
-        host::Pc.CtrlBreak();
-}
 
 #endif

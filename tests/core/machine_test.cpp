@@ -2,12 +2,15 @@
 // costs and program load.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "driver/intro.h"
 #include "effects/random.h"
 #include "fresh_pc.h"
 #include "pc/pc.h"
+#include "pc_keys.h"
 #include "schedule.h"
 #include "text/writer.h"
 
@@ -20,8 +23,8 @@ TEST(Keyboard, HoldsFifteenKeystrokesAndDropsTheSixteenth)
 {
     host::Reset();
     for (int i = 0; i < 15; i++)
-        EXPECT_TRUE(Pc.Type(uint16_t(0x1E61 + i))) << "keystroke " << i + 1;
-    EXPECT_FALSE(Pc.Type(0x3920));
+        EXPECT_TRUE(host::PressKey(uint16_t(0x1E61 + i))) << "keystroke " << i + 1;
+    EXPECT_FALSE(host::PressKey(0x3920));
     EXPECT_EQ(Pc.KeyCount, 15);
     for (int i = 0; i < 15; i++)
         EXPECT_EQ(Pc.Keys[i], 0x1E61 + i);
@@ -30,8 +33,8 @@ TEST(Keyboard, HoldsFifteenKeystrokesAndDropsTheSixteenth)
 TEST(Keyboard, ReadKeyGivesTheOldestAndKeyWaitingLeavesIt)
 {
     host::Reset();
-    Pc.Type(0x3920);
-    Pc.Type(0x1C0D);
+    host::PressKey(0x3920);
+    host::PressKey(0x1C0D);
     EXPECT_TRUE(PcKeyWaiting());
     EXPECT_TRUE(PcKeyWaiting());
     EXPECT_EQ(Pc.KeyCount, 2);
@@ -45,10 +48,10 @@ TEST(Keyboard, CtrlBreakEmptiesTheBufferStores0000AndSetsTheArmedFlag)
 {
     host::Reset();
     for (int i = 0; i < 15; i++)
-        Pc.Type(0x3920);
+        host::PressKey(0x3920);
     volatile bool flag = false;
     PcArmBreak(&flag);
-    Pc.CtrlBreak();
+    host::PressCtrlBreak();
     EXPECT_TRUE(flag);
     ASSERT_EQ(Pc.KeyCount, 1);
     EXPECT_EQ(Pc.Keys[0], 0x0000);
@@ -61,12 +64,57 @@ TEST(Keyboard, CtrlBreakWhileDisarmedSetsNoFlag)
     volatile bool flag = false;
     PcArmBreak(&flag);
     PcDisarmBreak();
-    Pc.Type(0x3920);
-    Pc.CtrlBreak();
+    host::PressKey(0x3920);
+    host::PressCtrlBreak();
     EXPECT_FALSE(flag);
     ASSERT_EQ(Pc.KeyCount, 1);
     EXPECT_EQ(Pc.Keys[0], 0x0000);
 }
+
+TEST(Keyboard, BreakIsArmedFromPcArmBreakToPcDisarmBreak)
+{
+    host::Reset();
+    EXPECT_FALSE(host::BreakArmed()) << "at power on";
+    volatile bool flag = false;
+    PcArmBreak(&flag);
+    EXPECT_TRUE(host::BreakArmed()) << "armed";
+    PcDisarmBreak();
+    EXPECT_FALSE(host::BreakArmed()) << "disarmed";
+}
+
+struct PressCase {
+    const char *Name;
+    KeyAction Action;
+    int KeyCount;     // the buffer after a space and then the action
+    uint16_t LastKey; // the newest keystroke in it
+    bool Flag;        // the armed break flag after it
+};
+
+const PressCase PressCases[] = {
+    {"Keystroke", {KeyEffect::Keystroke, 0x1E61}, 2, 0x1E61, false}, // joins the space
+    {"CtrlBreak", {KeyEffect::CtrlBreak}, 1, 0x0000, true},          // replaces it with 0000h
+    {"None", {KeyEffect::None, 0x1E61}, 1, 0x3920, false},           // leaves it alone
+};
+
+class Presses : public testing::TestWithParam<PressCase> {};
+
+TEST_P(Presses, DoWhatTheKeysDecided)
+{
+    const PressCase &c = GetParam();
+    host::Reset();
+    volatile bool flag = false;
+    PcArmBreak(&flag);
+    host::PressKey(0x3920);
+    host::Press(c.Action);
+    ASSERT_EQ(Pc.KeyCount, c.KeyCount) << c.Name;
+    EXPECT_EQ(Pc.Keys[c.KeyCount - 1], c.LastKey) << c.Name;
+    EXPECT_EQ(flag, c.Flag) << c.Name;
+}
+
+void PrintTo(const PressCase &c, std::ostream *os) { *os << c.Name; }
+
+INSTANTIATE_TEST_SUITE_P(Table, Presses, testing::ValuesIn(PressCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 struct FrameCase {
     uint64_t Frame;

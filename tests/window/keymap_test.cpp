@@ -1,4 +1,6 @@
-// Key presses against the IBM PC keyboard BIOS's own table of keystrokes.
+// SDL's key presses as the PC's: SDL's keys as PC scan codes, its modifier state as the PC's
+// shift state, and Alt+Enter, which is the window's own. What the PC then stores for a key is
+// the keys library's, tested once in tests/keys/.
 #include "keymap.h"
 
 #include <gtest/gtest.h>
@@ -27,73 +29,54 @@ SDL_Keysym Key(SDL_Scancode scancode, int mod = KMOD_NONE, SDL_Keycode sym = SDL
     return key;
 }
 
-struct KeystrokeCase {
+// SDL's modifier state as ShiftBits, worked out by hand: the window's answer for each probe key
+// is the keys library's for these bits. The probes tell every shift state apart that the BIOS
+// does: a letter (Shift, Caps Lock, Ctrl, Alt), a digit (Shift, Alt) and the keypad's 1 (Num
+// Lock, Shift, Ctrl).
+struct BitsCase {
     const char *Name;
-    SDL_Scancode Scancode;
     int Mod;
-    uint16_t Keystroke; // scan code << 8 | ASCII
+    uint8_t Bits;
 };
 
-const KeystrokeCase KeystrokeCases[] = {
-    {"space", SDL_SCANCODE_SPACE, KMOD_NONE, 0x3920},
-    {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, 0x1C0D},
-    {"Ctrl+Enter", SDL_SCANCODE_RETURN, KMOD_LCTRL, 0x1C0A},
-    {"Esc", SDL_SCANCODE_ESCAPE, KMOD_NONE, 0x011B},
-    {"a", SDL_SCANCODE_A, KMOD_NONE, 0x1E61},
-    {"Shift+a", SDL_SCANCODE_A, KMOD_LSHIFT, 0x1E41},
-    {"right Shift+a", SDL_SCANCODE_A, KMOD_RSHIFT, 0x1E41},
-    {"Caps Lock a", SDL_SCANCODE_A, KMOD_CAPS, 0x1E41},
-    {"Caps Lock Shift+a", SDL_SCANCODE_A, KMOD_CAPS | KMOD_LSHIFT, 0x1E61},
-    {"Num Lock a", SDL_SCANCODE_A, KMOD_NUM, 0x1E61},
-    {"Ctrl+C", SDL_SCANCODE_C, KMOD_LCTRL, 0x2E03},
-    {"right Ctrl+Shift+C", SDL_SCANCODE_C, KMOD_RCTRL | KMOD_LSHIFT, 0x2E03},
-    {"Alt+X", SDL_SCANCODE_X, KMOD_LALT, 0x2D00},
-    {"q", SDL_SCANCODE_Q, KMOD_NONE, 0x1071},
-    {"m", SDL_SCANCODE_M, KMOD_NONE, 0x326D},
-    {"z", SDL_SCANCODE_Z, KMOD_NONE, 0x2C7A},
-    {"Ctrl+Z", SDL_SCANCODE_Z, KMOD_LCTRL, 0x2C1A},
-    {"1", SDL_SCANCODE_1, KMOD_NONE, 0x0231},
-    {"Shift+1", SDL_SCANCODE_1, KMOD_LSHIFT, 0x0221},
-    {"Ctrl+2", SDL_SCANCODE_2, KMOD_LCTRL, 0x0300},
-    {"Alt+0", SDL_SCANCODE_0, KMOD_LALT, 0x8100},
-    {"Shift+=", SDL_SCANCODE_EQUALS, KMOD_LSHIFT, 0x0D2B},
-    {"Backspace", SDL_SCANCODE_BACKSPACE, KMOD_NONE, 0x0E08},
-    {"Tab", SDL_SCANCODE_TAB, KMOD_NONE, 0x0F09},
-    {"Shift+Tab", SDL_SCANCODE_TAB, KMOD_LSHIFT, 0x0F00},
-    {"/", SDL_SCANCODE_SLASH, KMOD_NONE, 0x352F},
-    {"F1", SDL_SCANCODE_F1, KMOD_NONE, 0x3B00},
-    {"F10", SDL_SCANCODE_F10, KMOD_NONE, 0x4400},
-    {"Shift+F1", SDL_SCANCODE_F1, KMOD_LSHIFT, 0x5400},
-    {"Ctrl+F1", SDL_SCANCODE_F1, KMOD_LCTRL, 0x5E00},
-    {"Alt+F10", SDL_SCANCODE_F10, KMOD_LALT, 0x7100},
-    {"F12", SDL_SCANCODE_F12, KMOD_NONE, 0x8600},
-    {"grey Up", SDL_SCANCODE_UP, KMOD_NONE, 0x48E0},
-    {"grey Delete", SDL_SCANCODE_DELETE, KMOD_NONE, 0x53E0},
-    {"keypad 1, Num Lock", SDL_SCANCODE_KP_1, KMOD_NUM, 0x4F31},
-    {"keypad 1 (End)", SDL_SCANCODE_KP_1, KMOD_NONE, 0x4F00},
-    {"keypad 1, Num Lock and Shift (End)", SDL_SCANCODE_KP_1, KMOD_NUM | KMOD_LSHIFT, 0x4F00},
-    {"keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0xE00D},
-    {"keypad +", SDL_SCANCODE_KP_PLUS, KMOD_NONE, 0x4E2B},
-    // Combinations for which the BIOS stores nothing still end the show: the plain keystroke.
-    {"Ctrl+1", SDL_SCANCODE_1, KMOD_LCTRL, 0x0231},
-    {"Ctrl+;", SDL_SCANCODE_SEMICOLON, KMOD_LCTRL, 0x273B},
+const BitsCase BitsCases[] = {
+    {"none", KMOD_NONE, 0},
+    {"left Shift", KMOD_LSHIFT, ShiftHeld},
+    {"right Shift", KMOD_RSHIFT, ShiftHeld},
+    {"left Ctrl", KMOD_LCTRL, CtrlHeld},
+    {"right Ctrl", KMOD_RCTRL, CtrlHeld},
+    {"left Alt", KMOD_LALT, AltHeld},
+    {"right Alt", KMOD_RALT, AltHeld},
+    {"Caps Lock", KMOD_CAPS, CapsLockOn},
+    {"Num Lock", KMOD_NUM, NumLockOn},
+    {"Caps Lock and left Shift", KMOD_CAPS | KMOD_LSHIFT, CapsLockOn | ShiftHeld},
+    {"Num Lock and right Shift", KMOD_NUM | KMOD_RSHIFT, NumLockOn | ShiftHeld},
+    {"right Ctrl and left Shift", KMOD_RCTRL | KMOD_LSHIFT, CtrlHeld | ShiftHeld},
+    {"Windows keys, AltGr's mode and Scroll Lock", KMOD_GUI | KMOD_MODE | KMOD_SCROLL, 0},
 };
 
-void PrintTo(const KeystrokeCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const BitsCase &c, std::ostream *os) { *os << c.Name; }
 
-class Keystrokes : public testing::TestWithParam<KeystrokeCase> {};
+class ModifierBits : public testing::TestWithParam<BitsCase> {};
 
-TEST_P(Keystrokes, AreWhatTheBiosStores)
+TEST_P(ModifierBits, AreThePcsShiftState)
 {
-    const KeystrokeCase &c = GetParam();
-    WindowKeyAction action = ActOnKeyDown(Key(c.Scancode, c.Mod), false);
-    EXPECT_FALSE(action.ToggleFullscreen) << c.Name;
-    EXPECT_EQ(action.Pc.Effect, KeyEffect::Keystroke) << c.Name;
-    EXPECT_EQ(action.Pc.Keystroke, c.Keystroke)
-        << c.Name << ": got " << std::hex << action.Pc.Keystroke;
+    const BitsCase &c = GetParam();
+    const struct {
+        SDL_Scancode Scancode;
+        uint16_t Scan;
+    } Probes[] = {{SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_KP_1, 0x4F}};
+    for (const auto &probe : Probes) {
+        KeyAction window = ActOnKeyDown(Key(probe.Scancode, c.Mod), false).Pc;
+        KeyAction pc = ActOnPcKey(probe.Scan, ShiftOf(c.Bits), 0);
+        const char *key = SDL_GetScancodeName(probe.Scancode);
+        EXPECT_EQ(window.Effect, pc.Effect) << c.Name << ", " << key;
+        EXPECT_EQ(window.Keystroke, pc.Keystroke) << c.Name << ", " << key << ": got " << std::hex
+                                                  << window.Keystroke << ", want " << pc.Keystroke;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Keystrokes, testing::ValuesIn(KeystrokeCases),
+INSTANTIATE_TEST_SUITE_P(Table, ModifierBits, testing::ValuesIn(BitsCases),
                          [](const auto &info) { return TestName(info.param.Name); });
 
 TEST(Keystrokes, TypematicRepeatIsAKeystrokeToo)
@@ -155,13 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ModifierKeys, testing::ValuesIn(ModifierCases),
                                     std::to_string(info.index);
                          });
 
-TEST(ModifierKeys, OrdinaryKeysAreNone)
-{
-    for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN,
-                             SDL_SCANCODE_F1, SDL_SCANCODE_KP_0, SDL_SCANCODE_PAUSE})
-        EXPECT_FALSE(IsModifierScan(PcScanOf(key))) << SDL_GetScancodeName(key);
-}
-
 // SDL's keys as the make codes of scan code set 1 that the PC keyboard sends for them: E0xxh
 // after an E0h prefix, E11Dh for Pause (E1h 1Dh 45h).
 struct ScanCase {
@@ -171,6 +147,17 @@ struct ScanCase {
 
 const ScanCase ScanCases[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_1, 0x02},           {SDL_SCANCODE_2, 0x03},
+    {SDL_SCANCODE_0, 0x0B},           {SDL_SCANCODE_EQUALS, 0x0D},
+    {SDL_SCANCODE_BACKSPACE, 0x0E},   {SDL_SCANCODE_TAB, 0x0F},
+    {SDL_SCANCODE_Q, 0x10},           {SDL_SCANCODE_RETURN, 0x1C},
+    {SDL_SCANCODE_SEMICOLON, 0x27},   {SDL_SCANCODE_Z, 0x2C},
+    {SDL_SCANCODE_X, 0x2D},           {SDL_SCANCODE_C, 0x2E},
+    {SDL_SCANCODE_M, 0x32},           {SDL_SCANCODE_SLASH, 0x35},
+    {SDL_SCANCODE_SPACE, 0x39},       {SDL_SCANCODE_F1, 0x3B},
+    {SDL_SCANCODE_F10, 0x44},         {SDL_SCANCODE_F12, 0x58},
+    {SDL_SCANCODE_KP_1, 0x4F},        {SDL_SCANCODE_KP_PLUS, 0x4E},
+    {SDL_SCANCODE_UP, 0xE048},        {SDL_SCANCODE_DELETE, 0xE053},
     {SDL_SCANCODE_F11, 0x57},         {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
     {SDL_SCANCODE_KP_7, 0x47},        {SDL_SCANCODE_HOME, 0xE047},
     {SDL_SCANCODE_KP_DIVIDE, 0xE035}, {SDL_SCANCODE_KP_ENTER, 0xE01C},
@@ -207,14 +194,10 @@ struct EffectCase {
     KeyEffect Effect; // the PC's
 };
 
+// Alt+Enter is the window's; every other key goes to the PC, a Break as much as a keystroke.
 const EffectCase EffectCases[] = {
     {"Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL, false, false, KeyEffect::CtrlBreak},
-    {"right Ctrl+Pause", SDL_SCANCODE_PAUSE, KMOD_RCTRL, false, false, KeyEffect::CtrlBreak},
-    {"Ctrl+Shift+Pause", SDL_SCANCODE_PAUSE, KMOD_LCTRL | KMOD_LSHIFT, false, false,
-     KeyEffect::CtrlBreak},
-    {"Ctrl+Scroll Lock", SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL, false, false, KeyEffect::CtrlBreak},
     {"Pause", SDL_SCANCODE_PAUSE, KMOD_NONE, false, false, KeyEffect::None},
-    {"Shift+Pause", SDL_SCANCODE_PAUSE, KMOD_LSHIFT, false, false, KeyEffect::None},
     {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, false, true, KeyEffect::None},
     {"right Alt+Enter", SDL_SCANCODE_RETURN, KMOD_RALT, false, true, KeyEffect::None},
     {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_LALT, false, true, KeyEffect::None},

@@ -56,7 +56,7 @@ class PageFront final : public host::Front {
 // key's PC scan code (key_codes.js names them for KeyboardEvent.code), state its ShiftBits.
 extern "C" EMSCRIPTEN_KEEPALIVE void PageKeyDown(uint16_t scan, uint8_t state, uint8_t character)
 {
-    PressOnPc(ActOnPcKey(scan, ShiftOf(state), character));
+    host::Press(ActOnPcKey(scan, ShiftOf(state), character));
 }
 
 // The PC from power on, the show run once: one instance of the module is one program load.

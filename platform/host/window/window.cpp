@@ -179,7 +179,7 @@ void WindowFront::OnKeyDown(const SDL_KeyboardEvent &event)
     WindowKeyAction action = ActOnKeyDown(event.keysym, event.repeat != 0);
     if (action.ToggleFullscreen && Window != nullptr)
         ToggleFullscreen();
-    PressOnPc(action.Pc);
+    host::Press(action.Pc);
 }
 
 // Closing ends the run (false); anything that may have spoiled the picture has it drawn again.
@@ -252,9 +252,9 @@ bool WindowFront::Frame(uint32_t number, const uint8_t *picture)
         return false;
     // A SIGINT before the show has armed its Ctrl-Break notification (at frame 0, say) waits
     // for it: typed earlier, the break would only be a keystroke.
-    if (InterruptPending != 0 && host::Pc.BreakFlag != nullptr) {
+    if (InterruptPending != 0 && host::BreakArmed()) {
         InterruptPending = 0;
-        host::Pc.CtrlBreak();
+        host::PressCtrlBreak();
     }
     if (Window != nullptr) {
         if (Stale) // resized or exposed meanwhile
