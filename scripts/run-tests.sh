@@ -10,6 +10,8 @@
 # its "tests passed" line, the total time, the tests that did not run or failed. CTest's time per
 # label is left out (the table holds it). The exit status is CTest's.
 set -u -o pipefail
+# Bytes, not characters: a test name may hold any byte, and a regex must still match it.
+export LC_ALL=C
 shopt -s extglob
 
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
