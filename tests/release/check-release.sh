@@ -91,8 +91,8 @@ source_words() {
 # no_source_words FILE: FILE names nothing of the source tree.
 no_source_words() {
   source_words | while read -r rule; do
-    found=$(grep -noE -- "$rule" "$1" | head -3 | tr '\n' ' ')
-    [ -z "$found" ] || fail "$1 names the source tree: $found"
+    found=$(grep -nE -- "$rule" "$1" | head -1 | tr -d '\r')
+    [ -z "$found" ] || fail "$(basename "$1") names the source tree, line $found"
   done
 }
 # file_names FILE: the file names that FILE mentions (NAME.EXT, the extension not a number).
