@@ -31,10 +31,10 @@ package_paths() {
 }
 
 paths_are_its_own() {
-  lists=$cache/lists etc=$cache/etc
+  lists=$cache/lists etc=$cache/etc components="main contrib non-free non-free-firmware"
   mkdir -p "$lists/partial" "$etc/sources.list.d"
   for source in $(debian_sources | tr ' ' '|'); do
-    echo "deb [signed-by=$keyring] ${source%|*} ${source#*|} main contrib non-free non-free-firmware"
+    echo "deb [signed-by=$keyring] ${source%|*} ${source#*|} $components"
   done >"$etc/sources.list"
   # apt fetches, checks against the signed release files and keeps the Contents indexes alone.
   set -- -o Dir::State::Lists="$lists" -o Dir::Cache="$cache" -o Dir::Cache::pkgcache= \
@@ -44,11 +44,11 @@ paths_are_its_own() {
     -o Acquire::IndexTargets::deb::Translations::DefaultEnabled=false \
     -o Acquire::IndexTargets::deb::Contents-deb::MetaKey='$(COMPONENT)/Contents-$(ARCHITECTURE)' \
     -o Acquire::IndexTargets::deb::Contents-deb::ShortDescription='Contents-$(ARCHITECTURE)' \
-    -o Acquire::IndexTargets::deb::Contents-deb::Description='$(RELEASE)/$(COMPONENT) $(ARCHITECTURE) Contents' \
+    -o Acquire::IndexTargets::deb::Contents-deb::Description='$(RELEASE) $(COMPONENT) Contents' \
     -o Acquire::IndexTargets::deb::Contents-deb::PDiffs=false
   apt-get "$@" -q update >"$cache/contents.log" 2>&1 ||
     fail "apt could not fetch Debian's Contents: $(tail -3 "$cache/contents.log")"
-  if grep -E '^(W|E): ' "$cache/contents.log"; then fail "apt's warnings while fetching Contents"; fi
+  if grep -E '^(W|E): ' "$cache/contents.log"; then fail "apt's warnings on fetching Contents"; fi
   indexes=$(apt-get "$@" indextargets --format '$(FILENAME)' 'Identifier: Contents-deb')
   found=0
   for index in $indexes; do [ -f "$index" ] && found=$((found + 1)); done

@@ -52,7 +52,7 @@ unpack_deb() { dpkg-deb -x "$deb" "$scratch/root"; }
 # crlf_ascii FILE: every line ends in CR LF, and every byte is printable ASCII or CR LF.
 crlf_ascii() {
   [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$1 does not end in CR LF"
-  if LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$1"; then fail "$1 has a byte outside printable ASCII"; fi
+  if LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$1"; then fail "$1 has a control or non-ASCII byte"; fi
   lines=$(wc -l <"$1")
   [ "$(LC_ALL=C grep -c "$(printf '\r')\$" "$1")" -eq "$lines" ] || fail "$1 has a line without CR"
 }
@@ -156,7 +156,8 @@ check_readme() {
 
 case $check in
 zip_holds_the_release_files)
-  [ "$(basename "$zip")" = "$package-$version.zip" ] || fail "the archive is named $(basename "$zip")"
+  [ "$(basename "$zip")" = "$package-$version.zip" ] ||
+    fail "the archive is named $(basename "$zip")"
   names=$(cmake -E tar tf "$zip" | tr '\n' ' ')
   [ "$names" = "$(zip_members | cut -d' ' -f1 | tr '\n' ' ')" ] || fail "the archive holds: $names"
   unpack_zip
