@@ -52,7 +52,7 @@ unpack_deb() { dpkg-deb -x "$deb" "$scratch/root"; }
 # crlf_ascii FILE: every line ends in CR LF, and every byte is printable ASCII or CR LF.
 crlf_ascii() {
   [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$1 does not end in CR LF"
-  if LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$1"; then fail "$1 has a control or non-ASCII byte"; fi
+  LC_ALL=C grep -q "$(printf '[^ -~\r]')" "$1" && fail "$1 has a control or non-ASCII byte"
   lines=$(wc -l <"$1")
   [ "$(LC_ALL=C grep -c "$(printf '\r')\$" "$1")" -eq "$lines" ] || fail "$1 has a line without CR"
 }
