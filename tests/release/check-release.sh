@@ -57,12 +57,15 @@ crlf_ascii() {
   [ "$(LC_ALL=C grep -c "$(printf '\r')\$" "$1")" -eq "$lines" ] || fail "$1 has a line without CR"
 }
 
-# dosbox_settings CONF: every setting of the developers' dosbox.conf (the one the DOSBox tests
-# run) as DOSBox reads it from CONF, one "section key value" a line. A batch file asks DOSBox's
-# CONFIG for each one, into a file of its own.
+# written_settings: every setting of the developers' dosbox.conf (the one the DOSBox tests run),
+# one "section key value" a line; dosbox_settings CONF: the same settings as DOSBox reads them
+# from CONF. A batch file asks DOSBox's CONFIG for each one, into a file of its own.
+written_settings() {
+  awk -F= '/^\[/ { gsub(/[][]/, ""); s = $0 } /^[a-z][a-z0-9]*=/ { print s, $1, $2 }' \
+    "$src/platform/dos/dosbox.conf"
+}
 dosbox_settings() {
-  settings=$(awk -F= '/^\[/ { gsub(/[][]/, ""); s = $0 } /^[a-z]+=/ { print s, $1 }' \
-    "$src/platform/dos/dosbox.conf")
+  settings=$(written_settings | cut -d' ' -f1,2)
   run=$scratch/dosbox
   rm -rf "$run" && mkdir -p "$run"
   echo "$settings" | awk '{ printf "config -get %s %s > S%d.TXT\r\n", $1, $2, NR }
@@ -173,8 +176,7 @@ zip_dosbox_conf_is_the_tested_one)
   # DOSBox reads from the archive's dosbox.conf, CR LF and all, every setting of the one the
   # DOSBox tests run, as that one writes it.
   unpack_zip
-  awk -F= '/^\[/ { gsub(/[][]/, ""); s = $0 } /^[a-z]+=/ { print s, $1, $2 }' \
-    "$src/platform/dos/dosbox.conf" >"$scratch/written"
+  written_settings >"$scratch/written"
   dosbox_settings "$scratch/dosbox.conf" >"$scratch/read"
   diff "$scratch/written" "$scratch/read" || fail "DOSBox reads other settings from the archive's"
   ;;
