@@ -36,10 +36,12 @@ paths_are_its_own() {
   for source in $(debian_sources | tr ' ' '|'); do
     echo "deb [signed-by=$keyring] ${source%|*} ${source#*|} $components"
   done >"$etc/sources.list"
-  # apt fetches, checks against the signed release files and keeps the Contents indexes alone.
+  # apt fetches, checks against the signed release files and keeps the Contents indexes alone,
+  # as whoever runs the test (its folder may be one that apt's own user cannot reach).
   set -- -o Dir::State::Lists="$lists" -o Dir::Cache="$cache" -o Dir::Cache::pkgcache= \
     -o Dir::Cache::srcpkgcache= -o Dir::Etc::sourcelist="$etc/sources.list" \
     -o Dir::Etc::sourceparts="$etc/sources.list.d" -o Acquire::Retries=3 \
+    -o APT::Sandbox::User=root \
     -o Acquire::IndexTargets::deb::Packages::DefaultEnabled=false \
     -o Acquire::IndexTargets::deb::Translations::DefaultEnabled=false \
     -o Acquire::IndexTargets::deb::Contents-deb::MetaKey='$(COMPONENT)/Contents-$(ARCHITECTURE)' \
@@ -69,15 +71,25 @@ in_root() {
   chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive /bin/sh -ec "$2"
 }
-# mount_system ROOT: what apt and dpkg need of a running system. Called in a mount namespace of
-# its own (this script again under unshare), whose mounts end with it.
+# mount_system ROOT: what apt and dpkg need of a running system, each a new instance (none of
+# this machine's mounts is bound in), in a mount namespace of its own (this script again, under
+# unshare). unmount_system ROOT undoes them, for where the namespace cannot be private.
 mount_system() {
   mount -t proc proc "$1/proc"
-  mount --rbind /dev "$1/dev"
+  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$1/dev/pts"
   mount -t tmpfs tmpfs "$1/tmp"
   cp -L /etc/resolv.conf "$1/etc/resolv.conf"
 }
-in_namespace() { unshare --mount --propagation private "$0" "$@"; }
+unmount_system() {
+  for mounted in tmp dev/pts proc; do umount -l "$1/$mounted" 2>/dev/null || true; done
+}
+# In a chroot whose / is no mount point (a fresh-machine run, say) the namespace cannot be made
+# private, and its mounts are undone on the way out, as they are everywhere.
+in_namespace() {
+  propagation=private
+  unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+  unshare --mount --propagation "$propagation" "$0" "$@"
+}
 
 # make_root DIR: Debian's standard system, up to date (the required, important and standard
 # packages, as the installer's "standard system utilities" gives it) with the standard man pages.
@@ -94,6 +106,7 @@ make_root() {
   rm -f "$1/etc/resolv.conf"
 }
 _standard_task() {
+  trap 'unmount_system "$1"' EXIT
   mount_system "$1"
   in_root "$1" 'apt-get -q update && apt-get -q -y upgrade && tasksel install standard &&
     apt-get -q -y install manpages man-db && apt-get clean'
@@ -127,7 +140,7 @@ CHECKS
 
 installs_on_a_standard_system() {
   [ "$(id -u)" -eq 0 ] || { echo "skipped: making and entering a Debian root needs root"; exit 77; }
-  mkdir -p "$cache/archives/partial"
+  mkdir -p "$cache/archives"
   exec 9>"$cache/lock"
   flock 9
   if [ ! -f "$cache/root/.made" ] || [ -n "$(find "$cache/root/.made" -mtime +30)" ]; then
@@ -141,19 +154,23 @@ installs_on_a_standard_system() {
   installed_checks >"$work/checks"
   in_namespace _installed_checks "$deb" "$cache" "$work"
 }
-# The root seen through an overlay on a tmpfs: this run's changes vanish with its mounts, but
-# for the packages that apt downloads, kept in the cache for the next run.
+# The root seen through an overlay on a tmpfs: this run's changes vanish with its mounts. The
+# packages that apt downloads are kept in the cache for the next run.
 _installed_checks() {
   work=$1 root=$1/rw/root
   mkdir "$work/rw"
+  trap 'unmount_system "$root"; umount -l "$root" "$work/rw" 2>/dev/null || true' EXIT
   mount -t tmpfs tmpfs "$work/rw"
   mkdir "$work/rw/upper" "$work/rw/work" "$root"
   mount -t overlay overlay \
     -o "lowerdir=$cache/root,upperdir=$work/rw/upper,workdir=$work/rw/work" "$root"
   mount_system "$root"
-  mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+  archives=$root/var/cache/apt/archives
+  cp "$cache/archives/"*.deb "$archives/" 2>/dev/null || true
   cp "$deb" "$root/tmp/"
   in_root "$root" "$(cat "$work/checks")"
+  rm -f "$cache/archives/"*.deb
+  cp "$archives/"*.deb "$cache/archives/" 2>/dev/null || true
 }
 
 case $check in
