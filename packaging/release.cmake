@@ -1,6 +1,5 @@
 # The release, in ${CMAKE_BINARY_DIR}/dist (make release copies it to dist/):
-#   <package>-<version>.zip          INTRO.COM, FILE_ID.DIZ, README.TXT, dosbox.conf, intro.html,
-#                                    intro.mp4: what a demo archive carries today
+#   <package>-<version>.zip          ZIP_MEMBERS below: what a demo archive carries today
 #   <package>_<version>_<arch>.deb   what `cmake --install` installs, under /usr
 # Both need every part but the tests: the target is there only when they are all built.
 
@@ -48,14 +47,34 @@ set(RELEASE_ZIP ${DIST}/${INTRO_PACKAGE}-${PROJECT_VERSION}.zip CACHE INTERNAL "
 set(RELEASE_DEB ${DIST}/${CPACK_DEBIAN_FILE_NAME} CACHE INTERNAL "")
 file(MAKE_DIRECTORY ${DIST})
 
-configure_file(${HERE}/FILE_ID.DIZ.in ${OUT}/FILE_ID.DIZ @ONLY NEWLINE_STYLE CRLF)
-configure_file(${HERE}/README.TXT.in ${OUT}/README.TXT @ONLY NEWLINE_STYLE CRLF)
+# The archive's members in their order, each NAME=FILE: its name in the archive (8.3 where DOS
+# reads it) and the file it is. ZIP_DEPENDS: the targets that make them.
+set(ZIP_TEXTS ${OUT}/zip)
+set(ZIP_MEMBERS
+  INTRO.COM=${CMAKE_BINARY_DIR}/INTRO.COM
+  FILE_ID.DIZ=${ZIP_TEXTS}/FILE_ID.DIZ
+  README.TXT=${ZIP_TEXTS}/README.TXT
+  LICENSE.TXT=${ZIP_TEXTS}/LICENSE.TXT
+  dosbox.conf=${ZIP_TEXTS}/dosbox.conf
+  intro.html=${CMAKE_BINARY_DIR}/web/intro.html
+  intro.mp4=${OUT}/intro.mp4)
+set(ZIP_DEPENDS intro_com web release_video)
+
+# The archive's texts, for someone who unpacked it: DOS's CR LF line ends, the version filled in.
+configure_file(${HERE}/FILE_ID.DIZ.in ${ZIP_TEXTS}/FILE_ID.DIZ @ONLY NEWLINE_STYLE CRLF)
+configure_file(${HERE}/README.TXT.in ${ZIP_TEXTS}/README.TXT @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${ZIP_TEXTS}/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
+configure_file(${HERE}/dosbox.conf ${ZIP_TEXTS}/dosbox.conf @ONLY NEWLINE_STYLE CRLF)
+# The whole show with six seconds of starfield.
+add_custom_command(OUTPUT ${OUT}/intro.mp4
+  COMMAND intro-capture --video ${OUT}/intro.mp4 --key 565 > /dev/null
+  DEPENDS intro-capture VERBATIM)
+add_custom_target(release_video DEPENDS ${OUT}/intro.mp4)
+
 # Made anew by every release build: its time stamps are those of the commit it is built from.
 add_custom_target(release_zip
-  COMMAND ${HERE}/make-zip.sh ${RELEASE_ZIP} ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/INTRO.COM
-    ${CMAKE_BINARY_DIR}/web/intro.html $<TARGET_FILE:intro-capture> ${OUT}/FILE_ID.DIZ
-    ${OUT}/README.TXT
-  DEPENDS intro_com web intro-capture
+  COMMAND ${HERE}/make-zip.sh ${RELEASE_ZIP} ${PROJECT_SOURCE_DIR} ${ZIP_MEMBERS}
+  DEPENDS ${ZIP_DEPENDS}
   BYPRODUCTS ${RELEASE_ZIP}
   VERBATIM)
 

@@ -25,6 +25,8 @@ unit="libgtest-dev"                           # the unit tests: GoogleTest
 tests="xvfb xauth xdotool libx11-dev ffmpeg libopenh264-dev chromium nodejs npm"
 # The release: its archive, and the tool with which CPack finds the package's dependencies.
 release="zip file"
+# The release tests: a standard Debian root, made once, that the package is installed into.
+release_tests="debootstrap"
 lint="lintian"                                # the Debian package checked by Debian's rules
 fuzz="libclang-rt-14-dev"                     # clang's libFuzzer and sanitizer runtimes
 bench="libbenchmark-dev"                      # the headless machine's benchmark
@@ -38,7 +40,7 @@ case ${1:-} in
   docs)  packages="$build $capture" npm_dirs="" ;;
   web)   packages="$build $web" npm_dirs="" ;;
   dos)   packages="$build $clang $dosbox" npm_dirs="" ;;
-  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release"
+  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release $release_tests"
          npm_dirs="$web_tests" ;;
   release) packages="$build $window $capture $clang $web $release $lint" npm_dirs="" ;;
   fuzz)  packages="$build $capture $clang $unit $fuzz" npm_dirs="" ;;

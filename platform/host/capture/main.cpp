@@ -48,12 +48,19 @@ static int Answer(const std::string &text, const char *what)
     return 0;
 }
 
+// The name the program was run as, which its help shows: the last part of argv[0].
+static std::string RunAs(int argc, char **argv)
+{
+    std::string path = argc > 0 && argv[0][0] != '\0' ? argv[0] : "intro-capture";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     capture::Parsed parsed = capture::ParseArguments(args);
     if (parsed.What == capture::Parsed::Help)
-        return Answer(capture::Usage, "the help");
+        return Answer(capture::Synopsis(RunAs(argc, argv)) + capture::Usage, "the help");
     if (parsed.What == capture::Parsed::Version)
         return Answer(std::string("intro-capture ") + IntroVersion + "\n", "the version");
     if (parsed.What == capture::Parsed::Error)

@@ -9,12 +9,17 @@
 
 namespace capture {
 
+// The synopsis, its later lines lined up under the first option.
+std::string Synopsis(const std::string &name)
+{
+    const std::string more = "\n" + std::string(7 + name.size() + 1, ' ');
+    return "usage: " + name + " [--out DIR --frames LIST [--still-size WxH]]" + more +
+        "[--video FILE.mp4 [--video-size WxH]]" + more + "[--apng FILE.png [--apng-size WxH]]" +
+        more + "[--gif FILE.gif [--gif-size WxH]]" + more +
+        "[--key N]... [--break N]... [--until-frame N]\n       " + name + " --help | --version\n";
+}
+
 const char Usage[] =
-    "usage: intro-capture [--out DIR --frames LIST [--still-size WxH]]\n"
-    "                     [--video FILE.mp4 [--video-size WxH]]\n"
-    "                     [--apng FILE.png [--apng-size WxH]] [--gif FILE.gif [--gif-size WxH]]\n"
-    "                     [--key N]... [--break N]... [--until-frame N]\n"
-    "       intro-capture --help | --version\n"
     "\n"
     "Runs the intro from program start on the headless virtual PC, as fast as the CPU allows.\n"
     "Stills: each listed frame that the show reaches is written as DIR/frame-NNNNN.png: 320x200,\n"

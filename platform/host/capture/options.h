@@ -58,7 +58,9 @@ struct Parsed {
 // Parse the arguments that follow the program's name.
 Parsed ParseArguments(const std::vector<std::string> &args);
 
-// What --help prints.
+// What --help prints: the synopsis for the program run as `name` (the last part of argv[0]:
+// intro-capture in the build, the installed name where it is installed), then Usage.
+std::string Synopsis(const std::string &name);
 extern const char Usage[];
 
 } // namespace capture

@@ -2,14 +2,13 @@
 
 #include "printable.h"
 
-#define SYNOPSIS                                                                                  \
-    "usage: intro [--fullscreen]\n"                                                               \
-    "       intro --help | --version\n"
+// The synopsis for the program run as `name`.
+std::string IntroSynopsis(const std::string &name)
+{
+    return "usage: " + name + " [--fullscreen]\n       " + name + " --help | --version\n";
+}
 
-const char IntroSynopsis[] = SYNOPSIS;
-
-const char IntroUsage[] =
-    SYNOPSIS
+static const char Description[] =
     "\n"
     "Runs the intro on a virtual VGA PC in a window, at the VGA's own 70.086 frames a second,\n"
     "the picture scaled to 4:3. The show ends at a key pressed once the starfield runs.\n"
@@ -25,6 +24,11 @@ const char IntroUsage[] =
     "\n"
     "Exit status: the show's (0 after a key, 255 after a Ctrl-Break); 0 when the window is\n"
     "closed; 1 when no window can be opened; 2 for bad arguments.\n";
+
+std::string IntroUsage(const std::string &name)
+{
+    return IntroSynopsis(name) + Description;
+}
 
 // The argument quoted, as one safe line (host::Printable).
 static std::string Shown(const std::string &arg)

@@ -22,8 +22,9 @@ struct IntroOptions {
 // unknown argument decides.
 IntroOptions ParseIntroArguments(const std::vector<std::string> &args);
 
-// The whole help; its first two lines are the synopsis (IntroSynopsis).
-extern const char IntroUsage[];
-extern const char IntroSynopsis[];
+// The whole help and its first two lines, the synopsis, for the program run as `name` (the last
+// part of argv[0]: intro in the build, the package's name where it is installed).
+std::string IntroUsage(const std::string &name);
+std::string IntroSynopsis(const std::string &name);
 
 #endif
