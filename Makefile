@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 
 # The build's parts (the top CMakeLists.txt). A command turns on the parts it uses; a folder
 # that it configures first has the others off, so that it needs nothing they need.
-PARTS = WINDOW CAPTURE WEB DOS TESTS
+PARTS = WINDOW CAPTURE WEB DOS WIN32 TESTS
 parts = $(foreach p,$(PARTS),-DINTRO_$(p)=$(if $(filter $(p),$(1)),ON,OFF))
 # The checking builds: the host code and the core, show and recording tests.
 CHECK_OPTIONS = $(call parts,CAPTURE TESTS)

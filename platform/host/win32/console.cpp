@@ -20,10 +20,11 @@ static bool Given(DWORD which)
            GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// Attached even where both are redirected: that console's Ctrl+C is still the user's.
 void UseParentConsole()
 {
     bool out = Given(STD_OUTPUT_HANDLE), err = Given(STD_ERROR_HANDLE);
-    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
     if (!out)
         std::freopen("CONOUT$", "w", stdout);
