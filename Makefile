@@ -94,9 +94,10 @@ bench:
 	@./scripts/install-deps.sh bench
 	$(call configure,$(BENCH_BUILD),-DINTRO_BENCH=ON $(call parts,$(PARTS)))
 	$(call compile,$(BENCH_BUILD),headless-speed intro intro-capture intro_com web \
-	  dos_instruction_count dos_show_timing)
+	  dos_instruction_count dos_show_timing win32)
 	$(BENCH_BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BENCH_BUILD)
+	./bench/win32-cpu.sh $(BENCH_BUILD)
 	./bench/record.sh $(BENCH_BUILD)
 	./bench/dos-figures.sh $(BENCH_BUILD)
 	node bench/web-figures.mjs $(BENCH_BUILD)/web/intro.html

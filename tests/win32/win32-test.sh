@@ -107,7 +107,8 @@ start_program() {
 
 # intro-capture's frame N at WxH (made once per case and size).
 frame() {
-    local file=$work/frames-$2/frame-$(printf %05d "$1").png
+    local file
+    file=$work/frames-$2/frame-$(printf %05d "$1").png
     if [ ! -f "$file" ]; then
         mkdir -p "$work/frames-$2"
         "$capture" --out "$work/frames-$2" --frames 35,145 --still-size "$2" --key 146 \
@@ -209,6 +210,8 @@ for step in "${step_list[@]}"; do
     # shellcheck disable=SC2086
     set -- $step
     current_step=$*
-    "step_$@"
+    name=step_$1
+    shift
+    "$name" "$@"
 done
 echo "ok ($case_name)"

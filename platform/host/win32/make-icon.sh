@@ -4,7 +4,8 @@
 # Usage: make-icon.sh PNG ICO
 set -eu
 png=$1 ico=$2
-# le32 N: N as four bytes, lowest first.
+# le32 N: N as four bytes, lowest first (the format is made of the bytes' octal escapes).
+# shellcheck disable=SC2059
 le32() {
     printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $(($1 >> 8 & 255)) \
         $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
