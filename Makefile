@@ -14,7 +14,7 @@ MAKEFLAGS += --no-print-directory
 
 # The build's parts (the top CMakeLists.txt). A command turns on the parts it uses; a folder
 # that it configures first has the others off, so that it needs nothing they need.
-PARTS = WINDOW CAPTURE WEB DOS TESTS
+PARTS = WINDOW CAPTURE WEB DOS WIN32 TESTS
 parts = $(foreach p,$(PARTS),-DINTRO_$(p)=$(if $(filter $(p),$(1)),ON,OFF))
 # The checking builds: the host code and the core, show and recording tests.
 CHECK_OPTIONS = $(call parts,CAPTURE TESTS)
@@ -95,9 +95,10 @@ bench:
 	@./scripts/install-deps.sh bench
 	$(call configure,$(BENCH_BUILD),-DINTRO_BENCH=ON $(call parts,$(PARTS)))
 	$(call compile,$(BENCH_BUILD),headless-speed intro intro-capture intro_com web \
-	  dos_instruction_count dos_show_timing)
+	  dos_instruction_count dos_show_timing win32)
 	$(BENCH_BUILD)/bench/headless-speed
 	./bench/window-cpu.sh $(BENCH_BUILD)
+	./bench/win32-cpu.sh $(BENCH_BUILD)
 	./bench/record.sh $(BENCH_BUILD)
 	./bench/dos-figures.sh $(BENCH_BUILD)
 	node bench/web-figures.mjs $(BENCH_BUILD)/web/intro.html

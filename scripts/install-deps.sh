@@ -30,6 +30,8 @@ release_tests="debootstrap"
 lint="lintian"                                # the Debian package checked by Debian's rules
 fuzz="libclang-rt-14-dev"                     # clang's libFuzzer and sanitizer runtimes
 bench="libbenchmark-dev"                      # the headless machine's benchmark
+mingw="g++-mingw-w64-x86-64-win32"            # INTROWIN.EXE: the 64-bit Windows compiler
+wine="wine wine64"                            # INTROWIN.EXE run under wine (tests, bench)
 
 # Folders whose package-lock.json `npm ci` installs.
 web_tests="tests/web"                         # playwright-core, which drives chromium
@@ -40,11 +42,11 @@ case ${1:-} in
   docs)  packages="$build $capture" npm_dirs="" ;;
   web)   packages="$build $web" npm_dirs="" ;;
   dos)   packages="$build $clang $dosbox" npm_dirs="" ;;
-  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release $release_tests"
+  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release $release_tests $mingw $wine"
          npm_dirs="$web_tests" ;;
   release) packages="$build $window $capture $clang $web $release $lint" npm_dirs="" ;;
   fuzz)  packages="$build $capture $clang $unit $fuzz" npm_dirs="" ;;
-  bench) packages="$build $window $capture $clang $dosbox $web $unit $tests $bench"
+  bench) packages="$build $window $capture $clang $dosbox $web $unit $tests $bench $mingw $wine"
          npm_dirs="$web_tests $web_bench" ;;
   *) echo "usage: $0 run|test|web|dos|docs|bench|fuzz|release" >&2; exit 2 ;;
 esac

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Every variable of the show lies in its show_state section, which a program load zeroes: none
 # in another writable section (a variable with a start value), none left common.
-# Usage: check-show-state.sh OBJECT   (the show linked into one object)
+# Usage: check-show-state.sh OBJECT...   (the show's objects, as the build links them)
 set -eu
-object=${1:?usage: check-show-state.sh OBJECT}
-readelf -SW "$object" >/dev/null
-{ readelf -SW "$object"; echo "--symbols--"; readelf -sW "$object"; } | awk '
+[ $# -gt 0 ] || { echo "usage: check-show-state.sh OBJECT..." >&2; exit 2; }
+bad=0
+for object in "$@"; do
+    readelf -SW "$object" >/dev/null
+    { readelf -SW "$object"; echo "--symbols--"; readelf -sW "$object"; } | awk '
 /^--symbols--$/ { symbols = 1; next }
 !symbols && /^ *\[ *[0-9]+\]/ {
     line = $0
@@ -27,4 +29,6 @@ symbols && $4 == "OBJECT" {
         bad = 1
     }
 }
-END { exit bad }'
+END { exit bad }' || bad=1
+done
+exit $bad
