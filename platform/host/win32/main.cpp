@@ -11,29 +11,17 @@
 #include "options.h"
 #include "version.h"
 
-// intro's text with this program's name in the synopsis.
-static std::string Renamed(const char *text)
-{
-    std::string renamed = text;
-    for (const std::string lead : {"usage: intro ", "\n       intro "}) {
-        size_t at = renamed.find(lead);
-        if (at != std::string::npos)
-            renamed.replace(at + lead.size() - 6, 5, ProgramName);
-    }
-    return renamed;
-}
-
 // What a command line that asks for no show answers: its exit status.
 static int Answer(const IntroOptions &options)
 {
     if (options.What == IntroOptions::Help)
-        return WriteOut(Renamed(IntroUsage), true, "the help") ? 0 : 1;
+        return WriteOut(IntroUsage(ProgramName), true, "the help") ? 0 : 1;
     if (options.What == IntroOptions::Version)
         return WriteOut(std::string(ProgramName) + " " + IntroVersion + "\n", true, "the version")
                    ? 0
                    : 1;
     std::fprintf(stderr, "%s: %s (see --help)\n%s", ProgramName, options.Message.c_str(),
-                 Renamed(IntroSynopsis).c_str());
+                 IntroSynopsis(ProgramName).c_str());
     return 2;
 }
 

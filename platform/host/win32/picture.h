@@ -7,7 +7,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "../../pc_facts.h"
+#include "../../../pc/pc_facts.h"
 #include "../window/placement.h"
 
 class WindowPicture {

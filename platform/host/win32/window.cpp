@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "keys.h"
+#include "machine.h"
 #include "names.h"
 
 static const wchar_t ClassName[] = L"ZambrelloquintexIntro";
@@ -115,7 +116,7 @@ void IntroWindow::OnKeyDown(WPARAM key, LPARAM flags)
     Win32KeyAction action = ActOnKeyMessage(key, flags, ShiftBitsNow());
     if (action.ToggleFullscreen)
         ToggleFullscreen();
-    PressOnPc(action.Pc);
+    host::Press(action.Pc);
 }
 
 LRESULT IntroWindow::Handle(UINT message, WPARAM w, LPARAM l)
