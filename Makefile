@@ -128,8 +128,8 @@ dos:
 # must pass without an error or a warning.
 release:
 	@./scripts/install-deps.sh release
-	$(call configure,$(BUILD),$(foreach p,WINDOW CAPTURE WEB DOS,-DINTRO_$(p)=ON),$(call \
-	  parts,WINDOW CAPTURE WEB DOS))
+	$(call configure,$(BUILD),$(foreach p,WINDOW CAPTURE WEB DOS WIN32,-DINTRO_$(p)=ON),$(call \
+	  parts,WINDOW CAPTURE WEB DOS WIN32))
 	$(call compile,$(BUILD),release)
 	@mkdir -p dist && cp $(BUILD)/dist/* dist/
 	@lintian --fail-on error,warning dist/*.deb 2>&1 | { grep -v 'root privileges' || true; }

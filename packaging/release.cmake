@@ -38,7 +38,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 include(CPack)
 
-if(NOT (INTRO_WINDOW AND INTRO_CAPTURE AND INTRO_DOS AND INTRO_WEB))
+if(NOT (INTRO_WINDOW AND INTRO_CAPTURE AND INTRO_DOS AND INTRO_WEB AND INTRO_WIN32))
   return()
 endif()
 
@@ -52,13 +52,14 @@ file(MAKE_DIRECTORY ${DIST})
 set(ZIP_TEXTS ${OUT}/zip)
 set(ZIP_MEMBERS
   INTRO.COM=${CMAKE_BINARY_DIR}/INTRO.COM
+  INTROWIN.EXE=${INTRO_WIN32_PROGRAM}
   FILE_ID.DIZ=${ZIP_TEXTS}/FILE_ID.DIZ
   README.TXT=${ZIP_TEXTS}/README.TXT
   LICENSE.TXT=${ZIP_TEXTS}/LICENSE.TXT
   dosbox.conf=${ZIP_TEXTS}/dosbox.conf
   intro.html=${CMAKE_BINARY_DIR}/web/intro.html
   intro.mp4=${OUT}/intro.mp4)
-set(ZIP_DEPENDS intro_com web release_video)
+set(ZIP_DEPENDS intro_com win32 web release_video)
 
 # The archive's texts, for someone who unpacked it: DOS's CR LF line ends, the version filled in.
 configure_file(${HERE}/FILE_ID.DIZ.in ${ZIP_TEXTS}/FILE_ID.DIZ @ONLY NEWLINE_STYLE CRLF)

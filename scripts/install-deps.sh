@@ -44,7 +44,7 @@ case ${1:-} in
   dos)   packages="$build $clang $dosbox" npm_dirs="" ;;
   test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release $release_tests $mingw $wine"
          npm_dirs="$web_tests" ;;
-  release) packages="$build $window $capture $clang $web $release $lint" npm_dirs="" ;;
+  release) packages="$build $window $capture $clang $web $mingw $release $lint" npm_dirs="" ;;
   fuzz)  packages="$build $capture $clang $unit $fuzz" npm_dirs="" ;;
   bench) packages="$build $window $capture $clang $dosbox $web $unit $tests $bench $mingw $wine"
          npm_dirs="$web_tests $web_bench" ;;

@@ -34,6 +34,7 @@ LIST
 zip_members() {
   cat <<LIST
 INTRO.COM program
+INTROWIN.EXE program
 FILE_ID.DIZ text
 README.TXT text
 LICENSE.TXT text
@@ -166,6 +167,7 @@ zip_holds_the_release_files)
   unpack_zip
   # The INTRO.COM that the DOSBox tests run, the page that the browser tests load.
   cmp "$scratch/INTRO.COM" "$build/INTRO.COM" || fail "INTRO.COM is not the tested one"
+  cmp "$scratch/INTROWIN.EXE" "$build/INTROWIN.EXE" || fail "INTROWIN.EXE is not the tested one"
   cmp "$scratch/intro.html" "$build/web/intro.html" || fail "intro.html is not the tested one"
   # The whole show with six seconds of starfield: frames 0 to 565, at 125875/1796 a second.
   packets=$(ffprobe -v error -select_streams v:0 -count_packets \
