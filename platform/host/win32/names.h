@@ -4,7 +4,9 @@
 #ifndef PLATFORM_HOST_WIN32_NAMES_H
 #define PLATFORM_HOST_WIN32_NAMES_H
 
+#include "version.h"
+
 constexpr char ProgramName[] = "introwin";
-constexpr wchar_t WindowTitle[] = L"Zambrelloquintex Intro";
+constexpr wchar_t WindowTitle[] = L"" INTRO_TITLE;
 
 #endif
