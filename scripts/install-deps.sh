@@ -1,55 +1,81 @@
 #!/bin/sh
 # Installs on Debian 12 what one of the Makefile's commands needs, and nothing more:
 #
-#   scripts/install-deps.sh COMMAND     (run, test, web, dos, docs, bench, fuzz, release)
+#   scripts/install-deps.sh [--list] COMMAND NEED...
 #
+# The Makefile gives each command's NEEDs (make list-deps shows them): the parts of the build it
+# turns on (WINDOW, CAPTURE, WEB, DOS, WIN32, TESTS: the top CMakeLists.txt's options), what
+# else it runs (the lower-case needs below) and the folders whose npm packages it uses. COMMAND
+# only names the command in the message.
 # Only what is missing is installed: Debian's packages with apt-get (through sudo when not run
-# as root), then the browser tests' npm packages with `npm ci`, as their lock files pin them.
-# It prints one line saying what it installs and for what; apt-get's, dpkg's and npm's own
-# output goes to a log, whose path and last lines are shown only when an install fails.
+# as root), then the npm folders' packages with `npm ci`, as their lock files pin them. It
+# prints one line saying what it installs and for what; apt-get's, dpkg's and npm's own output
+# goes to a log, whose path and last lines are shown only when an install fails.
+# With --list it installs nothing and prints every package and npm folder the NEEDs bring,
+# installed or not.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 log=${INSTALL_LOG:-$here/build/install.log}
 
-# Each package is named once, in the one list of the part that needs it.
-build="build-essential cmake ninja-build"     # the compiler, binutils, make, CMake, Ninja
-window="libsdl2-dev"                          # intro: SDL2 and, through it, X11 and Wayland
-capture="libpng-dev libgif-dev zlib1g-dev"    # intro-capture: PNG stills, APNG's zlib, GIF
-clang="clang"                                 # INTRO.COM (clang++ -m16) and the fuzzers
-dosbox="dosbox"                               # INTRO.COM run on an emulated PC
-web="emscripten"                              # the page: C++ to WebAssembly (brings node)
-unit="libgtest-dev"                           # the unit tests: GoogleTest
-# The end-to-end tests: the window under a private X server driven by xdotool and read by an X
-# probe, the MP4s decoded by ffmpeg and by OpenH264, the page in Debian's chromium driven from
-# Debian's node.
-tests="xvfb xauth xdotool libx11-dev ffmpeg libopenh264-dev chromium nodejs npm"
-# The release: its archive, and the tool with which CPack finds the package's dependencies.
-release="zip file"
-# The release tests: a standard Debian root, made once, that the package is installed into.
-release_tests="debootstrap"
-lint="lintian"                                # the Debian package checked by Debian's rules
-fuzz="libclang-rt-14-dev"                     # clang's libFuzzer and sanitizer runtimes
-bench="libbenchmark-dev"                      # the headless machine's benchmark
-mingw="g++-mingw-w64-x86-64-win32"            # INTROWIN.EXE: the 64-bit Windows compiler
-wine="wine wine64"                            # INTROWIN.EXE run under wine (tests, bench)
+usage() {
+  echo "usage: $0 [--list] COMMAND NEED... (the Makefile's commands give their needs)" >&2
+  exit 2
+}
+list=""
+[ "${1:-}" != --list ] || { list=1; shift; }
+[ $# -ge 2 ] || usage
+make_command=$1
+shift
 
-# Folders whose package-lock.json `npm ci` installs.
-web_tests="tests/web"                         # playwright-core, which drives chromium
-web_bench="bench/web"                         # the page's reference pages (bench only)
+packages="" npm_dirs=""
+# add PACKAGE...: PACKAGEs added to what is needed, each once.
+add() {
+  for p; do
+    case " $packages " in *" $p "*) ;; *) packages="${packages:+$packages }$p" ;; esac
+  done
+}
+# Each package is named once, with what needs it; clang builds both INTRO.COM and the fuzzers.
+clang="clang"
+# need NEED: NEED's packages or npm folder added to what is needed; false for an unknown NEED.
+need() {
+  case $1 in
+    # The build's parts.
+    WINDOW)  add libsdl2-dev ;;                     # intro: SDL2 and, through it, X11 and Wayland
+    CAPTURE) add libpng-dev libgif-dev zlib1g-dev ;; # intro-capture: PNG stills, APNG's zlib, GIF
+    WEB)     add emscripten ;;                      # the page: C++ to WebAssembly (brings node)
+    DOS)     add $clang ;;                          # INTRO.COM: clang++ -m16
+    WIN32)   add g++-mingw-w64-x86-64-win32 ;;      # INTROWIN.EXE: the 64-bit Windows compiler
+    TESTS)   add libgtest-dev ;;                    # the unit tests: GoogleTest
+    # What the commands run besides.
+    dosbox)  add dosbox ;;                          # INTRO.COM run on an emulated PC
+    wine)    add wine wine64 ;;                     # INTROWIN.EXE run under wine
+    # The end-to-end tests: the window under a private X server driven by xdotool and read by
+    # an X probe, the MP4s decoded by ffmpeg and by OpenH264, the page in Debian's chromium
+    # driven from Debian's node.
+    test-tools) add xvfb xauth xdotool libx11-dev ffmpeg libopenh264-dev chromium nodejs npm ;;
+    # The release: its archive, and the tool with which CPack finds the package's dependencies.
+    release-tools) add zip file ;;
+    # The release tests: a standard Debian root, made once, that the package is installed into.
+    release-tests) add debootstrap ;;
+    lintian) add lintian ;;                         # the Debian package checked by Debian's rules
+    fuzzers) add $clang libclang-rt-14-dev ;;       # clang's libFuzzer and sanitizer runtimes
+    benchmarks) add libbenchmark-dev ;;             # the headless machine's benchmark
+    # A folder whose package-lock.json `npm ci` installs: tests/web has playwright-core, which
+    # drives chromium; bench/web the page's reference pages.
+    */*) [ -f "$here/$1/package-lock.json" ] || return 1
+         npm_dirs="${npm_dirs:+$npm_dirs }$1" ;;
+    *) return 1 ;;
+  esac
+}
 
-case ${1:-} in
-  run)   packages="$build $window" npm_dirs="" ;;
-  docs)  packages="$build $capture" npm_dirs="" ;;
-  web)   packages="$build $web" npm_dirs="" ;;
-  dos)   packages="$build $clang $dosbox" npm_dirs="" ;;
-  test)  packages="$build $window $capture $clang $dosbox $web $unit $tests $release $release_tests $mingw $wine"
-         npm_dirs="$web_tests" ;;
-  release) packages="$build $window $capture $clang $web $mingw $release $lint" npm_dirs="" ;;
-  fuzz)  packages="$build $capture $clang $unit $fuzz" npm_dirs="" ;;
-  bench) packages="$build $window $capture $clang $dosbox $web $unit $tests $bench $mingw $wine"
-         npm_dirs="$web_tests $web_bench" ;;
-  *) echo "usage: $0 run|test|web|dos|docs|bench|fuzz|release" >&2; exit 2 ;;
-esac
+add build-essential cmake ninja-build           # the compiler, binutils, make, CMake, Ninja
+for n; do
+  need "$n" || { echo "install-deps: unknown need $n" >&2; usage; }
+done
+if [ -n "$list" ]; then
+  echo "make $make_command: $packages${npm_dirs:+; npm ci in $npm_dirs}"
+  exit 0
+fi
 
 # installed PACKAGE: whether PACKAGE is installed. A node not from Debian (such as NodeSource's
 # nodejs package) carries an npm of its own, and conflicts with Debian's npm package.
@@ -64,7 +90,6 @@ for p in $packages; do
 done
 stale=""
 for d in $npm_dirs; do
-  [ -f "$here/$d/package-lock.json" ] || continue
   cmp -s "$here/$d/package-lock.json" "$here/$d/node_modules/.installed-lock" || stale="$stale $d"
 done
 [ -n "$missing$stale" ] || exit 0
@@ -80,7 +105,7 @@ mkdir -p "$(dirname "$log")"
 : >"$log"
 what="${missing# }"
 [ -z "$stale" ] || what="${what:+$what, }npm ci in${stale}"
-echo "installing for make $1: $what (log: $log)"
+echo "installing for make $make_command: $what (log: $log)"
 
 if [ -n "$missing" ]; then
   as_root=""
