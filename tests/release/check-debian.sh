@@ -96,7 +96,7 @@ in_namespace() {
 make_root() {
   mirror=$(debian_sources | awk -v c="$(codename)" '$2 == c { print $1 }')
   [ -n "$mirror" ] || fail "apt reads no Debian $(codename) here"
-  command -v debootstrap >/dev/null || fail "debootstrap is missing (scripts/install-deps.sh test)"
+  command -v debootstrap >/dev/null || fail "debootstrap is missing (make test installs it)"
   echo "making a standard Debian $(codename) root in $cache (once) ..."
   debootstrap "$(codename)" "$1" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
     fail "debootstrap failed: $(tail -3 "$cache/debootstrap.log")"
