@@ -45,14 +45,16 @@ need() {
     WEB)     add emscripten ;;                      # the page: C++ to WebAssembly (brings node)
     DOS)     add $clang ;;                          # INTRO.COM: clang++ -m16
     WIN32)   add g++-mingw-w64-x86-64-win32 ;;      # INTROWIN.EXE: the 64-bit Windows compiler
-    TESTS)   add libgtest-dev ;;                    # the unit tests: GoogleTest
+    # The tests: GoogleTest, and OpenH264 (found by pkg-config), whose decoder the recording
+    # tests hold the MP4s to.
+    TESTS)   add libgtest-dev pkgconf libopenh264-dev ;;
     # What the commands run besides.
     dosbox)  add dosbox ;;                          # INTRO.COM run on an emulated PC
     wine)    add wine wine64 ;;                     # INTROWIN.EXE run under wine
     # The end-to-end tests: the window under a private X server driven by xdotool and read by
-    # an X probe, the MP4s decoded by ffmpeg and by OpenH264, the page in Debian's chromium
-    # driven from Debian's node.
-    test-tools) add xvfb xauth xdotool libx11-dev ffmpeg libopenh264-dev chromium nodejs npm ;;
+    # an X probe, the MP4s decoded by ffmpeg, the page in Debian's chromium driven from
+    # Debian's node.
+    test-tools) add xvfb xauth xdotool libx11-dev ffmpeg chromium nodejs npm ;;
     # The release: its archive, and the tool with which CPack finds the package's dependencies.
     release-tools) add zip file ;;
     # The release tests: a standard Debian root, made once, that the package is installed into.
