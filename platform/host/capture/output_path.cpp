@@ -16,12 +16,6 @@
 
 namespace capture {
 
-bool OutputPath::SameFile(const OutputPath &other) const
-{
-    bool oneInode = Exists && other.Exists && Device == other.Device && Inode == other.Inode;
-    return oneInode || Target() == other.Target();
-}
-
 // What a file that is not regular is, for the message that refuses it.
 static const char *Kind(mode_t mode)
 {
@@ -71,13 +65,6 @@ static bool RealFolder(const std::string &path, std::string &folder)
     return true;
 }
 
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
-#ifndef STATX_MNT_ID
-#define STATX_MNT_ID 0x00001000U
-#endif
-
 // Whether the process holds capability in its effective set.
 static bool HasCapability(int capability)
 {
@@ -122,36 +109,34 @@ static long NameMax(const std::string &folder)
     return limit > 0 ? limit : NAME_MAX;
 }
 
-bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error)
+Problem ResolveOutput(const std::string &spelling, OutputPath &out)
 {
     out = OutputPath();
-    out.Given = given;
-    std::string path = given;
+    out.Spelling = spelling;
+    std::string path = spelling;
     struct stat status;
-    if (given.empty() || given.back() == '/')
-        return error = given + ": not a file name", false;
+    if (spelling.empty() || spelling.back() == '/')
+        return spelling + ": not a file name";
     // What it is, through every link, /proc's own ("pipe:[N]" for /dev/stdout) too.
-    if (stat(given.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
+    if (stat(spelling.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return spelling + ": " + Kind(status.st_mode) + ", not a regular file";
     if (!FollowLinks(path, status, out.Exists))
-        return error = given + ": " + std::strerror(errno), false;
+        return spelling + ": " + std::strerror(errno);
     if (!RealFolder(path, out.Folder))
-        return error = given + ": cannot write there: " + std::strerror(errno), false;
-    if (out.Exists && !S_ISREG(status.st_mode))
-        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
+        return spelling + ": cannot write there: " + std::strerror(errno);
     out.Name = path.substr(path.rfind('/') + 1);
     if (out.Name.empty())
-        return error = given + ": not a file name", false;
+        return spelling + ": not a file name";
     if (long(out.Name.size()) > NameMax(out.Folder))
-        return error = given + ": " + std::strerror(ENAMETOOLONG), false;
+        return spelling + ": " + std::strerror(ENAMETOOLONG);
     if (const char *why = out.Exists ? Unreplaceable(out.Folder, out.Target()) : nullptr)
-        return error = given + ": " + why, false;
+        return spelling + ": " + why;
     out.Device = status.st_dev;
     out.Inode = status.st_ino;
     out.Mode = status.st_mode & 07777;
     out.Owner = status.st_uid;
     out.Group = status.st_gid;
-    return true;
+    return {};
 }
 
 // 64-bit FNV-1a.
