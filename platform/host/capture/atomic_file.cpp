@@ -20,8 +20,8 @@ static mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// Makes a new file of mode 0600 in folder, named prefix and TempRandom random letters; its
-// descriptor (and name), or -1 with errno.
+// Makes a new file of mode 0600 in folder, named prefix and TempRandom random letters: its
+// descriptor and name, or -1 with errno.
 static int CreateTemp(int folder, const std::string &prefix, std::string &name)
 {
     static const char letters[] =
@@ -46,32 +46,22 @@ Problem AtomicFile::Create(const std::string &path)
     if (Problem problem = ResolveOutput(path, Output))
         return problem;
     StopSignalsHeld held;
-    int folder = open(Output.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::string name;
-    int fd = folder < 0 ? -1 : CreateTemp(folder, TempPrefix(Output), name);
-    if (fd < 0) {
+    Folder = open(Output.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    Lock = Folder < 0 ? -1 : CreateTemp(Folder, TempPrefix(Output), Temp);
+    if (Lock < 0) {
         Problem problem = path + ": cannot write there: " + std::strerror(errno);
-        if (folder >= 0)
-            close(folder);
+        Release();
         return problem;
     }
-    flock(fd, LOCK_EX); // this process's own new file: nothing else holds it
-    Slot = HoldUnfinished(folder, name);
-    if (Slot < 0) {
-        unlinkat(folder, name.c_str(), 0);
-        close(fd);
-        close(folder);
-        return path + ": too many files at once";
-    }
-    Folder = folder;
-    Lock = fd;
-    Temp = name;
-    // A descriptor of its own: the lock stays with Lock until the file is renamed or removed.
-    int writer = fcntl(Lock, F_DUPFD_CLOEXEC, 0);
+    flock(Lock, LOCK_EX); // this process's own new file: nothing else holds it
+    Slot = HoldUnfinished(Folder, Temp);
+    // The stream has a descriptor of its own: the lock stays with Lock until the file is
+    // renamed or removed.
+    int writer = Slot < 0 ? -1 : fcntl(Lock, F_DUPFD_CLOEXEC, 0);
     Out = writer < 0 ? nullptr : fdopen(writer, "w+b");
     if (Out != nullptr)
         return {};
-    Problem problem = path + ": " + std::strerror(errno);
+    Problem problem = path + ": " + (Slot < 0 ? "too many files at once" : std::strerror(errno));
     if (writer >= 0)
         close(writer);
     Abandon();
@@ -126,7 +116,7 @@ void AtomicFile::Abandon()
     Release();
 }
 
-// Forgets the pending file (committed or removed). Signals are held back.
+// Forgets the pending file (committed, removed or never made). Signals are held back.
 void AtomicFile::Release()
 {
     ReleaseUnfinished(Slot);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -17,10 +18,13 @@
 
 namespace capture {
 
-// The problem when dir is no directory in which a file can be created. Creates and removes a
-// probe file, so it leaves the directory as it found it.
-static Problem FolderProblem(const std::string &dir)
+// The real path of dir, the stills' folder, when it is a directory in which a file can be
+// created (nothing when no stills are asked for); else the problem. Creates and removes a probe
+// file, so it leaves the directory as it found it.
+static Problem StillsFolder(const std::string &dir, std::string &real)
 {
+    if (dir.empty())
+        return {};
     struct stat status;
     if (stat(dir.c_str(), &status) != 0)
         return dir + ": " + std::strerror(errno);
@@ -32,6 +36,10 @@ static Problem FolderProblem(const std::string &dir)
         return dir + ": cannot write there: " + std::strerror(errno);
     std::fclose(file);
     std::remove(probe.c_str());
+    std::unique_ptr<char, decltype(&free)> resolved(realpath(dir.c_str(), nullptr), free);
+    if (resolved == nullptr)
+        return dir + ": " + std::strerror(errno);
+    real = resolved.get();
     return {};
 }
 
@@ -62,6 +70,8 @@ static bool IsListedStill(const std::string &name, const std::vector<uint32_t> &
 static Problem AddStills(const Options &options, std::vector<Named> &outputs,
                          const std::string &realOut)
 {
+    if (realOut.empty())
+        return {};
     DIR *dir = opendir(options.OutDir.c_str());
     if (dir == nullptr)
         return options.OutDir + ": " + std::strerror(errno);
@@ -132,9 +142,9 @@ static void RemoveStale(const std::vector<Named> &outputs, const Options &option
 
 Problem CheckOutputs(const Options &options, const RecordingFiles &files)
 {
-    if (!options.OutDir.empty())
-        if (Problem problem = FolderProblem(options.OutDir))
-            return problem;
+    std::string realOut;
+    if (Problem problem = StillsFolder(options.OutDir, realOut))
+        return problem;
     std::vector<Named> outputs;
     const std::pair<const char *, const std::string *> recordings[] = {
         {"--video", &files.Video}, {"--apng", &files.Apng}, {"--gif", &files.Gif}};
@@ -145,16 +155,8 @@ Problem CheckOutputs(const Options &options, const RecordingFiles &files)
                 return problem;
         }
     }
-    std::string realOut;
-    if (!options.OutDir.empty()) {
-        char *real = realpath(options.OutDir.c_str(), nullptr);
-        if (real == nullptr)
-            return options.OutDir + ": " + std::strerror(errno);
-        realOut = real;
-        free(real);
-        if (Problem problem = AddStills(options, outputs, realOut))
-            return problem;
-    }
+    if (Problem problem = AddStills(options, outputs, realOut))
+        return problem;
     if (Problem problem = SameFiles(outputs))
         return problem;
     RemoveStale(outputs, options, realOut);
