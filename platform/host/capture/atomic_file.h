@@ -1,6 +1,6 @@
 // Files that appear under their final name only when complete.
-#ifndef TOOLS_CAPTURE_ATOMIC_FILE_H
-#define TOOLS_CAPTURE_ATOMIC_FILE_H
+#ifndef PLATFORM_HOST_CAPTURE_ATOMIC_FILE_H
+#define PLATFORM_HOST_CAPTURE_ATOMIC_FILE_H
 
 #include <cstdio>
 #include <string>

@@ -123,6 +123,7 @@ static Problem ParseFrameList(const std::string &list, std::vector<uint32_t> &fr
     return {};
 }
 
+// A frame number given to option name into number; the problem when value is none.
 static Problem TakeNumber(const std::string &name, const std::string &value, uint32_t &number)
 {
     std::optional<uint32_t> parsed = ParseNumber(value);

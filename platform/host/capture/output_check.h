@@ -1,6 +1,6 @@
 // The outputs of a run, looked at before it starts.
-#ifndef TOOLS_CAPTURE_OUTPUT_CHECK_H
-#define TOOLS_CAPTURE_OUTPUT_CHECK_H
+#ifndef PLATFORM_HOST_CAPTURE_OUTPUT_CHECK_H
+#define PLATFORM_HOST_CAPTURE_OUTPUT_CHECK_H
 
 #include "options.h"
 #include "problem.h"

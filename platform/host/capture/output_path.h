@@ -1,6 +1,6 @@
 // Where an output file really goes, and the temporary names it is written under.
-#ifndef TOOLS_CAPTURE_OUTPUT_PATH_H
-#define TOOLS_CAPTURE_OUTPUT_PATH_H
+#ifndef PLATFORM_HOST_CAPTURE_OUTPUT_PATH_H
+#define PLATFORM_HOST_CAPTURE_OUTPUT_PATH_H
 
 #include <sys/types.h>
 

@@ -1,6 +1,6 @@
 // How every step of intro-capture that can fail says so.
-#ifndef CAPTURE_PROBLEM_H
-#define CAPTURE_PROBLEM_H
+#ifndef PLATFORM_HOST_CAPTURE_PROBLEM_H
+#define PLATFORM_HOST_CAPTURE_PROBLEM_H
 
 #include <string>
 #include <utility>

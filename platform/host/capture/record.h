@@ -1,7 +1,7 @@
 // A run of the show on the headless virtual PC, with its listed frames written as PNG files and
 // the whole run recorded as it asks.
-#ifndef TOOLS_CAPTURE_RECORD_H
-#define TOOLS_CAPTURE_RECORD_H
+#ifndef PLATFORM_HOST_CAPTURE_RECORD_H
+#define PLATFORM_HOST_CAPTURE_RECORD_H
 
 #include "machine.h"
 #include "options.h"
@@ -17,7 +17,8 @@ struct Recording {
 
 // Run the show from program start under the options' keystrokes, breaks and bound, writing
 // each listed frame that the show reaches into options.OutDir, and each recording of files.
-// A recording appears under its name only when the whole run is in it.
+// A recording appears under its name only when the whole run is in it. When a file cannot be
+// made or written, the result's OpenProblem or WriteProblem says why.
 Recording Record(const Options &options, const RecordingFiles &files = {});
 
 } // namespace capture

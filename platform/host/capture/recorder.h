@@ -1,7 +1,7 @@
 // The recordings of a whole run: fronts that are told every frame from frame 0 on, in order,
 // and each write one file.
-#ifndef TOOLS_CAPTURE_RECORDER_H
-#define TOOLS_CAPTURE_RECORDER_H
+#ifndef PLATFORM_HOST_CAPTURE_RECORDER_H
+#define PLATFORM_HOST_CAPTURE_RECORDER_H
 
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // A still: a frame of the virtual PC as a PNG file, named after its frame.
-#ifndef TOOLS_CAPTURE_STILL_H
-#define TOOLS_CAPTURE_STILL_H
+#ifndef PLATFORM_HOST_CAPTURE_STILL_H
+#define PLATFORM_HOST_CAPTURE_STILL_H
 
 #include <stdint.h>
 
