@@ -60,14 +60,17 @@ constexpr uint64_t MaxGuessedSamples = 1 << 16;
 // longer, the samples move back to the index's end.
 constexpr size_t MaxSlack = 64 * 1024;
 
-// Reads or writes n bytes at offset of fd, whole; false with errno if not.
+// Reads or writes n bytes at offset of fd, whole; false with errno, as the calls set it, if
+// not (EIO where a call moves nothing).
 bool Transfer(bool write, int fd, uint8_t *bytes, size_t n, uint64_t offset)
 {
     for (size_t done = 0; done < n;) {
         ssize_t moved = write ? pwrite(fd, bytes + done, n - done, off_t(offset + done))
                               : pread(fd, bytes + done, n - done, off_t(offset + done));
+        if (moved == 0)
+            errno = EIO;
         if (moved <= 0)
-            return errno = moved == 0 ? EIO : errno, false;
+            return false;
         done += size_t(moved);
     }
     return true;
