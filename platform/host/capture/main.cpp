@@ -21,9 +21,9 @@ static int Say(int status, const std::string &line)
 }
 
 // A message that may hold a file's name as given: escaped once, here.
-static int Fail(int status, const capture::Problem &problem)
+static int Fail(int status, const std::string &message)
 {
-    return Say(status, host::Printable(problem.Text()));
+    return Say(status, host::Printable(message));
 }
 
 // The result lines; a stdout that cannot take them (a full disk) is a failure too.
@@ -59,12 +59,12 @@ int main(int argc, char **argv)
     if (parsed.What == capture::Parsed::Error)
         return Say(2, parsed.Message + " (see --help)");
     if (capture::Problem problem = capture::CheckOutputs(parsed.Opts, parsed.Files))
-        return Fail(2, problem);
+        return Fail(2, problem.Text());
     capture::RemoveUnfinishedOnStop();
     capture::Recording result = capture::Record(parsed.Opts, parsed.Files);
     if (result.OpenProblem)
-        return Fail(2, result.OpenProblem);
+        return Fail(2, result.OpenProblem.Text());
     if (result.WriteProblem)
-        return Fail(1, result.WriteProblem);
+        return Fail(1, result.WriteProblem.Text());
     return PrintResult(result.Outcome);
 }
