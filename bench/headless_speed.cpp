@@ -7,7 +7,8 @@
 #include <string>
 
 #include "headless.h"
-#include "recorder.h"
+#include "record.h"
+#include "still.h"
 
 // The show's virtual seconds from power on to now, for the rate counters.
 static double VirtualSeconds()
@@ -52,7 +53,7 @@ static void WholeShowKeyAt450OneFrameWritten(benchmark::State &state)
     double virtualSeconds = 0;
     for (auto _ : state) {
         capture::Recording recording = capture::Record(options);
-        if (!recording.WriteError.empty() || !recording.Outcome.Ended)
+        if (recording.WriteProblem || !recording.Outcome.Ended)
             state.SkipWithError("the frame was not written or the show did not end");
         virtualSeconds += VirtualSeconds();
     }

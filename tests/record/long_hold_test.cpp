@@ -6,9 +6,8 @@
 #include <gif_lib.h>
 
 #include "apng_reader.h"
-#include "apng_recorder.h"
-#include "gif_recorder.h"
 #include "machine_frames.h"
+#include "recorder.h"
 #include "subprocess.h"
 
 namespace {
@@ -27,24 +26,23 @@ Picture PictureAt(uint32_t n)
     return p;
 }
 
-// Every frame handed to the recorder, as the machine would; its file committed.
-void Record(capture::Recorder &recorder)
+// The recorder opened at path, every frame handed to it, as the machine would, and its file
+// committed.
+void Record(capture::Recorder &recorder, const std::string &path)
 {
+    ASSERT_EQ(recorder.Open(path).Text(), "");
     for (uint32_t n = 0; n <= Last; n++) {
         Picture p = PictureAt(n);
-        ASSERT_TRUE(recorder.Frame(n, p.data())) << recorder.Error();
+        ASSERT_TRUE(recorder.Frame(n, p.data())) << n;
     }
-    ASSERT_TRUE(recorder.Finish(Last)) << recorder.Error();
-    ASSERT_TRUE(recorder.Commit()) << recorder.Error();
+    ASSERT_EQ(recorder.Finish(Last).Text(), "");
+    ASSERT_EQ(recorder.Commit().Text(), "");
 }
 
 TEST(LongHold, AnApngRepeatsTheLongestDelayInFramesThatChangeNothing)
 {
     TempDir dir;
-    std::string error;
-    auto recorder = capture::OpenApng(dir / "hold.png", {}, error);
-    ASSERT_NE(recorder, nullptr) << error;
-    Record(*recorder);
+    Record(*capture::NewApng({}), dir / "hold.png");
     Apng apng = ReadApng(dir / "hold.png");
     ASSERT_EQ(apng.Error, "");
     // 713,406 ms of the first picture: 10 times 65,535 and 58,056; then the second picture.
@@ -63,10 +61,7 @@ TEST(LongHold, AnApngRepeatsTheLongestDelayInFramesThatChangeNothing)
 TEST(LongHold, AGifRepeatsTheLongestEvenDelayInImagesThatChangeNothing)
 {
     TempDir dir;
-    std::string error;
-    auto recorder = capture::OpenGif(dir / "hold.gif", {}, error);
-    ASSERT_NE(recorder, nullptr) << error;
-    Record(*recorder);
+    Record(*capture::NewGif({}), dir / "hold.gif");
     int status = 0;
     GifFileType *gif = DGifOpenFileName((dir / "hold.gif").c_str(), &status);
     ASSERT_NE(gif, nullptr);

@@ -1,5 +1,3 @@
-#include "apng_recorder.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "frame_time.h"
 #include "png_chunks.h"
 #include "png_rows.h"
+#include "recorder.h"
 
 namespace capture {
 
@@ -38,25 +37,18 @@ struct PendingFrame {
 class ApngRecorder final : public Recorder {
   public:
     explicit ApngRecorder(PictureSize size) : Scale(size) {}
-    ~ApngRecorder() override
-    {
-        if (Out != nullptr)
-            std::fclose(Out);
-    }
 
-    bool Open(const std::string &path);
     bool Frame(uint32_t number, const uint8_t *picture) override;
-    bool Finish(uint32_t last) override;
 
   private:
+    bool Begin() override;
+    bool End(uint32_t last) override;
     void Pack(const uint8_t *before, const uint8_t *after, const Rect &area);
     void WritePending(uint32_t delayMs);
     void WriteFrame(const Rect &area, Blend how, const std::vector<uint8_t> &packed,
                     uint32_t delayMs);
-    bool Failed(const char *why);
 
     PictureScale Scale;
-    std::FILE *Out = nullptr;
     long AnimationControlAt = 0; // where acTL lies, to fill in the frame count at the end
     uint32_t Sequence = 0;       // of fcTL and fdAT chunks
     uint32_t FramesWritten = 0;
@@ -77,28 +69,16 @@ static std::vector<uint8_t> AnimationControl(uint32_t frames)
     return actl;
 }
 
-bool ApngRecorder::Open(const std::string &path)
+bool ApngRecorder::Begin()
 {
-    if (!File.Create(path, Failure))
-        return false;
-    Out = File.Stream("wb");
-    if (Out == nullptr)
-        return Failed(std::strerror(errno));
-    WriteSignature(Out);
-    WritePalettedHeader(Out, Scale.Size());
-    WritePixelAspect(Out, Scale);
-    AnimationControlAt = std::ftell(Out);
-    WriteChunk(Out, "acTL", AnimationControl(0));
-    WriteVgaPalette(Out);
-    WriteTransparentEntry(Out, Transparent);
-    return !std::ferror(Out) || Failed(std::strerror(errno));
-}
-
-bool ApngRecorder::Failed(const char *why)
-{
-    if (Failure.empty())
-        Failure = File.FinalPath() + ": " + why;
-    return false;
+    WriteSignature(Out());
+    WritePalettedHeader(Out(), Scale.Size());
+    WritePixelAspect(Out(), Scale);
+    AnimationControlAt = std::ftell(Out());
+    WriteChunk(Out(), "acTL", AnimationControl(0));
+    WriteVgaPalette(Out());
+    WriteTransparentEntry(Out(), Transparent);
+    return !std::ferror(Out()) || Failed(std::strerror(errno));
 }
 
 // fcTL (sequence, area, delay in milliseconds, dispose op none, the blend op), then the data:
@@ -115,12 +95,12 @@ void ApngRecorder::WriteFrame(const Rect &area, Blend how, const std::vector<uin
     PutBig16(fctl, uint16_t(delayMs));
     PutBig16(fctl, 1000);
     fctl.insert(fctl.end(), {0, how});
-    WriteChunk(Out, "fcTL", fctl);
+    WriteChunk(Out(), "fcTL", fctl);
     Data.clear();
     if (FramesWritten > 0)
         PutBig32(Data, Sequence++);
     Data.insert(Data.end(), packed.begin(), packed.end());
-    WriteChunk(Out, FramesWritten == 0 ? "IDAT" : "fdAT", Data);
+    WriteChunk(Out(), FramesWritten == 0 ? "IDAT" : "fdAT", Data);
     FramesWritten++;
 }
 
@@ -179,26 +159,24 @@ bool ApngRecorder::Frame(uint32_t number, const uint8_t *picture)
     Pack(Shown.data(), Next.data(), changed);
     Pending.Start = number;
     Shown.swap(Next);
-    return !std::ferror(Out) || Failed(std::strerror(errno));
+    return !std::ferror(Out()) || Failed(std::strerror(errno));
 }
 
-bool ApngRecorder::Finish(uint32_t last)
+// The rest is checked as the file closes.
+bool ApngRecorder::End(uint32_t last)
 {
     WritePending(uint32_t(FrameStartMs(last + 1) - FrameStartMs(Pending.Start)));
-    WriteChunk(Out, "IEND", {});
-    std::fseek(Out, AnimationControlAt, SEEK_SET);
-    WriteChunk(Out, "acTL", AnimationControl(FramesWritten));
-    bool written = !std::ferror(Out);
-    bool closed = std::fclose(Out) == 0;
-    Out = nullptr;
-    return (written && closed) || Failed(std::strerror(errno));
+    WriteChunk(Out(), "IEND", {});
+    std::fseek(Out(), AnimationControlAt, SEEK_SET);
+    WriteChunk(Out(), "acTL", AnimationControl(FramesWritten));
+    return true;
 }
 
 } // namespace
 
-std::unique_ptr<Recorder> OpenApng(const std::string &path, PictureSize size, std::string &error)
+std::unique_ptr<Recorder> NewApng(PictureSize size)
 {
-    return OpenRecorder<ApngRecorder>(path, error, size);
+    return std::make_unique<ApngRecorder>(size);
 }
 
 } // namespace capture

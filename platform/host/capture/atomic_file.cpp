@@ -20,8 +20,8 @@ static mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// Makes a new file of mode 0600 in folder, named prefix and TempRandom random letters; its
-// descriptor (and name), or -1 with errno.
+// Makes a new file of mode 0600 in folder, named prefix and TempRandom random letters: its
+// descriptor and name, or -1 with errno.
 static int CreateTemp(int folder, const std::string &prefix, std::string &name)
 {
     static const char letters[] =
@@ -40,53 +40,44 @@ static int CreateTemp(int folder, const std::string &prefix, std::string &name)
     return -1;
 }
 
-bool AtomicFile::Create(const std::string &path, std::string &error)
+Problem AtomicFile::Create(const std::string &path)
 {
     Abandon();
-    if (!ResolveOutput(path, Output, error))
-        return false;
+    if (Problem problem = ResolveOutput(path, Output))
+        return problem;
     StopSignalsHeld held;
-    int folder = open(Output.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::string name;
-    int fd = folder < 0 ? -1 : CreateTemp(folder, TempPrefix(Output), name);
-    if (fd < 0) {
-        error = path + ": cannot write there: " + std::strerror(errno);
-        if (folder >= 0)
-            close(folder);
-        return false;
+    Folder = open(Output.Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    Lock = Folder < 0 ? -1 : CreateTemp(Folder, TempPrefix(Output), Temp);
+    if (Lock < 0) {
+        Problem problem = path + ": cannot write there: " + std::strerror(errno);
+        Release();
+        return problem;
     }
-    flock(fd, LOCK_EX); // this process's own new file: nothing else holds it
-    Slot = HoldUnfinished(folder, name);
-    if (Slot < 0) {
-        unlinkat(folder, name.c_str(), 0);
-        close(fd);
-        close(folder);
-        error = path + ": too many files at once";
-        return false;
-    }
-    Folder = folder;
-    Lock = fd;
-    Temp = name;
-    return true;
+    flock(Lock, LOCK_EX); // this process's own new file: nothing else holds it
+    Slot = HoldUnfinished(Folder, Temp);
+    // The stream has a descriptor of its own: the lock stays with Lock until the file is
+    // renamed or removed.
+    int writer = Slot < 0 ? -1 : fcntl(Lock, F_DUPFD_CLOEXEC, 0);
+    Out = writer < 0 ? nullptr : fdopen(writer, "w+b");
+    if (Out != nullptr)
+        return {};
+    Problem problem = path + ": " + (Slot < 0 ? "too many files at once" : std::strerror(errno));
+    if (writer >= 0)
+        close(writer);
+    Abandon();
+    return problem;
 }
 
-int AtomicFile::Descriptor() const
+Problem AtomicFile::Close()
 {
-    if (Lock < 0)
-        return errno = EBADF, -1;
-    return fcntl(Lock, F_DUPFD_CLOEXEC, 0);
-}
-
-std::FILE *AtomicFile::Stream(const char *mode) const
-{
-    int fd = Descriptor();
-    std::FILE *stream = fd < 0 ? nullptr : fdopen(fd, mode);
-    if (stream == nullptr && fd >= 0) {
-        int why = errno;
-        close(fd);
-        errno = why;
-    }
-    return stream;
+    if (Out == nullptr)
+        return {};
+    bool written = !std::ferror(Out);
+    bool closed = std::fclose(Out) == 0;
+    Out = nullptr;
+    if (written && closed)
+        return {};
+    return Output.Spelling + ": " + std::strerror(errno);
 }
 
 // Gives the file the owner and group of the one it replaces, where the process may: both
@@ -98,24 +89,22 @@ static void KeepOwner(int fd, const OutputPath &output)
     (void)kept; // else it stays the process's own, as a new file would be
 }
 
-bool AtomicFile::Commit(std::string &error)
+Problem AtomicFile::Commit()
 {
     StopSignalsHeld held;
-    if (Temp.empty()) {
-        error = Output.Given + ": nothing was written";
-        return false;
-    }
+    if (Temp.empty())
+        return Output.Spelling + ": nothing was written";
     if (Output.Exists)
         KeepOwner(Lock, Output); // before the mode: a change of owner clears set-user-ID
     mode_t mode = Output.Exists ? Output.Mode : NewFileMode();
     if (fchmod(Lock, mode) != 0 ||
         renameat(Folder, Temp.c_str(), Folder, Output.Name.c_str()) != 0) {
-        error = Output.Given + ": " + std::strerror(errno);
+        Problem problem = Output.Spelling + ": " + std::strerror(errno);
         Abandon();
-        return false;
+        return problem;
     }
     Release();
-    return true;
+    return {};
 }
 
 void AtomicFile::Abandon()
@@ -127,7 +116,7 @@ void AtomicFile::Abandon()
     Release();
 }
 
-// Forgets the pending file (committed or removed). Signals are held back.
+// Forgets the pending file (committed, removed or never made). Signals are held back.
 void AtomicFile::Release()
 {
     ReleaseUnfinished(Slot);
@@ -139,6 +128,8 @@ void AtomicFile::Release()
 
 AtomicFile::~AtomicFile()
 {
+    if (Out != nullptr)
+        std::fclose(Out);
     Abandon();
 }
 

@@ -1,11 +1,12 @@
 // Files that appear under their final name only when complete.
-#ifndef TOOLS_CAPTURE_ATOMIC_FILE_H
-#define TOOLS_CAPTURE_ATOMIC_FILE_H
+#ifndef PLATFORM_HOST_CAPTURE_ATOMIC_FILE_H
+#define PLATFORM_HOST_CAPTURE_ATOMIC_FILE_H
 
 #include <cstdio>
 #include <string>
 
 #include "output_path.h"
+#include "problem.h"
 
 namespace capture {
 
@@ -24,29 +25,31 @@ namespace capture {
 class AtomicFile {
   public:
     AtomicFile() = default;
-    ~AtomicFile();
+    ~AtomicFile(); // closes the stream and removes the temporary file, unless committed
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Create the temporary file, empty, for path; false with error naming path and why not.
-    bool Create(const std::string &path, std::string &error);
-    // A new descriptor of the temporary file, to read and write from its start, for the
-    // writer to own and close before Commit; -1 with errno if there is none.
-    int Descriptor() const;
-    // The same as a stream of fdopen's mode ("wb", "w+b"); nullptr with errno if none.
-    std::FILE *Stream(const char *mode) const;
+    // Makes the temporary file for path, empty, and opens Stream on it. The problem, naming
+    // path, when it cannot.
+    Problem Create(const std::string &path);
+    // The temporary file from Create until Close: to write, to seek and, through its
+    // descriptor, to read and write in place.
+    std::FILE *Stream() const { return Out; }
     // The path as given to Create, for messages.
-    const std::string &FinalPath() const { return Output.Given; }
-    // Give the file its mode and rename it into place; false with error, and no temporary
-    // file left, if that fails.
-    bool Commit(std::string &error);
-    // Remove the temporary file now (nothing if none or already committed).
+    const std::string &Path() const { return Output.Spelling; }
+    // Closes Stream, if open. The problem when a write to it or the closing failed.
+    Problem Close();
+    // After Close: gives the file its mode and renames it into place. The problem when that
+    // fails, and then no temporary file is left.
+    Problem Commit();
+    // Removes the temporary file now (nothing if none or already committed).
     void Abandon();
 
   private:
     void Release();
 
     OutputPath Output;
+    std::FILE *Out = nullptr;
     std::string Temp; // its name in Folder; empty when none is pending
     int Folder = -1;  // the output's folder (O_PATH) while a file is pending
     int Lock = -1;    // the temporary file, open and locked while it is pending

@@ -1,6 +1,6 @@
 // Where one mode 13h picture differs from another.
-#ifndef TOOLS_CAPTURE_CHANGED_RECT_H
-#define TOOLS_CAPTURE_CHANGED_RECT_H
+#ifndef PLATFORM_HOST_CAPTURE_CHANGED_RECT_H
+#define PLATFORM_HOST_CAPTURE_CHANGED_RECT_H
 
 #include <stdint.h>
 

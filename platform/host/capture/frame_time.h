@@ -1,6 +1,6 @@
 // When each frame of mode 13h begins, in the units that recordings count in.
-#ifndef TOOLS_CAPTURE_FRAME_TIME_H
-#define TOOLS_CAPTURE_FRAME_TIME_H
+#ifndef PLATFORM_HOST_CAPTURE_FRAME_TIME_H
+#define PLATFORM_HOST_CAPTURE_FRAME_TIME_H
 
 #include <stdint.h>
 

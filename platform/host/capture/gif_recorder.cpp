@@ -1,5 +1,3 @@
-#include "gif_recorder.h"
-
 #include <gif_lib.h>
 
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include "frame_time.h"
 #include "palette.h"
 #include "picture_scale.h"
+#include "recorder.h"
 
 namespace capture {
 
@@ -38,15 +37,15 @@ class GifRecorder final : public Recorder {
             EGifCloseFile(Gif, nullptr);
     }
 
-    bool Open(const std::string &path);
     bool Frame(uint32_t number, const uint8_t *picture) override;
-    bool Finish(uint32_t last) override;
 
   private:
+    bool Begin() override;
+    bool End(uint32_t last) override;
     bool Take(const uint8_t *picture);
     bool WritePicture(const PendingPicture &picture, uint32_t delayCs);
     bool WriteLoop();
-    bool Failed(int gifError);
+    bool GifFailed(int gifError);
 
     PictureScale Scale;
     std::vector<uint8_t> Row;
@@ -63,16 +62,20 @@ static ColorMapObject *VgaColourMap()
     return GifMakeMapObject(256, colours);
 }
 
-bool GifRecorder::Failed(int gifError)
+// giflib's error, or errno's where giflib says only that a write failed.
+bool GifRecorder::GifFailed(int gifError)
 {
-    if (Failure.empty()) {
-        const char *why = GifErrorString(gifError);
-        if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL ||
-            gifError == E_GIF_ERR_CLOSE_FAILED)
-            why = std::strerror(errno);
-        Failure = File.FinalPath() + ": " + (why != nullptr ? why : "cannot write the GIF");
-    }
-    return false;
+    const char *why = GifErrorString(gifError);
+    if (gifError == E_GIF_ERR_WRITE_FAILED || gifError == E_GIF_ERR_DISK_IS_FULL ||
+        gifError == E_GIF_ERR_CLOSE_FAILED)
+        why = std::strerror(errno);
+    return Failed(why != nullptr ? why : "cannot write the GIF");
+}
+
+// giflib's writer: the recording's stream.
+static int WriteBytes(GifFileType *gif, const GifByteType *bytes, int length)
+{
+    return int(std::fwrite(bytes, 1, size_t(length), static_cast<std::FILE *>(gif->UserData)));
 }
 
 // The NETSCAPE2.0 application extension: play the animation for ever (0 repeats).
@@ -86,14 +89,12 @@ bool GifRecorder::WriteLoop()
            EGifPutExtensionTrailer(Gif) == GIF_OK;
 }
 
-bool GifRecorder::Open(const std::string &path)
+bool GifRecorder::Begin()
 {
-    if (!File.Create(path, Failure))
-        return false;
-    int error = E_GIF_ERR_OPEN_FAILED, fd = File.Descriptor(); // giflib closes it
-    Gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &error);
+    int error = E_GIF_ERR_OPEN_FAILED;
+    Gif = EGifOpen(Out(), WriteBytes, &error);
     if (Gif == nullptr)
-        return Failed(error);
+        return GifFailed(error);
     EGifSetGifVersion(Gif, true);
     ColorMapObject *map = VgaColourMap();
     bool opened = map != nullptr &&
@@ -101,7 +102,7 @@ bool GifRecorder::Open(const std::string &path)
                                     0, map) == GIF_OK &&
                   WriteLoop();
     GifFreeMapObject(map);
-    return opened || Failed(Gif->Error);
+    return opened || GifFailed(Gif->Error);
 }
 
 // The colours one image stores: those of its area, in a local colour table of the fewest
@@ -164,7 +165,7 @@ bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
                                       int(area.Height), false, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!described)
-        return Failed(Gif->Error);
+        return GifFailed(Gif->Error);
     bool clear = colours.Transparent != NO_TRANSPARENT_COLOR;
     for (uint32_t y = area.Y; y < area.Y + area.Height; y++) {
         WidenRow(Scale, clear ? picture.Before.data() : nullptr, picture.Picture.data(),
@@ -172,7 +173,7 @@ bool GifRecorder::WritePicture(const PendingPicture &picture, uint32_t delayCs)
         for (uint32_t x = 0; x < area.Width; x++)
             Row[x] = colours.Local[Row[x]];
         if (EGifPutLine(Gif, Row.data(), int(area.Width)) != GIF_OK)
-            return Failed(Gif->Error);
+            return GifFailed(Gif->Error);
     }
     return true;
 }
@@ -207,23 +208,21 @@ bool GifRecorder::Frame(uint32_t number, const uint8_t *picture)
     return true;
 }
 
-bool GifRecorder::Finish(uint32_t last)
+bool GifRecorder::End(uint32_t last)
 {
     (void)last; // every picture up to the end of frame last was taken as that frame came
     bool written = Pending.DelayCs == 0 || WritePicture(Pending, Pending.DelayCs);
     int error = 0;
-    bool closed = EGifCloseFile(Gif, &error) == GIF_OK;
+    bool closed = EGifCloseFile(Gif, &error) == GIF_OK; // the trailer; the stream stays open
     Gif = nullptr;
-    if (!written)
-        return false;
-    return closed || Failed(error);
+    return written && (closed || GifFailed(error));
 }
 
 } // namespace
 
-std::unique_ptr<Recorder> OpenGif(const std::string &path, PictureSize size, std::string &error)
+std::unique_ptr<Recorder> NewGif(PictureSize size)
 {
-    return OpenRecorder<GifRecorder>(path, error, size);
+    return std::make_unique<GifRecorder>(size);
 }
 
 } // namespace capture

@@ -9,7 +9,7 @@
 #include "options.h"
 #include "output_check.h"
 #include "printable.h"
-#include "recorder.h"
+#include "record.h"
 #include "stop_signals.h"
 #include "version.h"
 
@@ -65,18 +65,13 @@ int main(int argc, char **argv)
         return Answer(std::string("intro-capture ") + IntroVersion + "\n", "the version");
     if (parsed.What == capture::Parsed::Error)
         return Say(2, parsed.Message + " (see --help)");
-    std::string problem;
-    if (!parsed.Opts.OutDir.empty())
-        problem = capture::DirectoryProblem(parsed.Opts.OutDir);
-    if (problem.empty())
-        problem = capture::OutputsProblem(parsed.Opts, parsed.Files);
-    if (!problem.empty())
-        return Fail(2, problem);
+    if (capture::Problem problem = capture::CheckOutputs(parsed.Opts, parsed.Files))
+        return Fail(2, problem.Text());
     capture::RemoveUnfinishedOnStop();
     capture::Recording result = capture::Record(parsed.Opts, parsed.Files);
-    if (!result.OpenError.empty())
-        return Fail(2, result.OpenError);
-    if (!result.WriteError.empty())
-        return Fail(1, result.WriteError);
+    if (result.OpenProblem)
+        return Fail(2, result.OpenProblem.Text());
+    if (result.WriteProblem)
+        return Fail(1, result.WriteProblem.Text());
     return PrintResult(result.Outcome);
 }

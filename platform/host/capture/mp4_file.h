@@ -1,7 +1,7 @@
 // The boxes of an MP4 file (ISO/IEC 14496-12 and -15) that hold one H.264 video track whose
 // samples all last as long, laid out index first ("fast start"), as players on the web want.
-#ifndef TOOLS_CAPTURE_MP4_FILE_H
-#define TOOLS_CAPTURE_MP4_FILE_H
+#ifndef PLATFORM_HOST_CAPTURE_MP4_FILE_H
+#define PLATFORM_HOST_CAPTURE_MP4_FILE_H
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,5 +1,3 @@
-#include "mp4_recorder.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "frame_time.h"
 #include "h264/encoder.h"
 #include "mp4_file.h"
+#include "recorder.h"
 #include "video_painter.h"
 
 namespace capture {
@@ -61,14 +60,17 @@ constexpr uint64_t MaxGuessedSamples = 1 << 16;
 // longer, the samples move back to the index's end.
 constexpr size_t MaxSlack = 64 * 1024;
 
-// Reads or writes n bytes at offset of fd, whole; false with errno if not.
+// Reads or writes n bytes at offset of fd, whole; false with errno, as the calls set it, if
+// not (EIO where a call moves nothing).
 bool Transfer(bool write, int fd, uint8_t *bytes, size_t n, uint64_t offset)
 {
     for (size_t done = 0; done < n;) {
         ssize_t moved = write ? pwrite(fd, bytes + done, n - done, off_t(offset + done))
                               : pread(fd, bytes + done, n - done, off_t(offset + done));
+        if (moved == 0)
+            errno = EIO;
         if (moved <= 0)
-            return errno = moved == 0 ? EIO : errno, false;
+            return false;
         done += size_t(moved);
     }
     return true;
@@ -105,18 +107,12 @@ class Mp4Recorder final : public Recorder {
             Strides[p] = int(w);
         }
     }
-    ~Mp4Recorder() override
-    {
-        if (Out != nullptr)
-            std::fclose(Out);
-    }
 
-    bool Open(const std::string &path);
     bool Frame(uint32_t number, const uint8_t *picture) override;
-    bool Finish(uint32_t last) override;
 
   private:
-    bool Failed(const char *why);
+    bool Begin() override;
+    bool End(uint32_t last) override;
     uint64_t RoomSamples() const;
     size_t ReservedHead() const;
     bool WriteHead();
@@ -127,18 +123,10 @@ class Mp4Recorder final : public Recorder {
     std::vector<uint8_t> Planes[3];
     int Strides[3];
     std::vector<uint8_t> Changed; // the macroblocks this picture changes
-    std::FILE *Out = nullptr;
     size_t Reserved = 0; // the bytes before the first sample
     uint64_t Payload = 0; // the samples' bytes
     Mp4Track Track;
 };
-
-bool Mp4Recorder::Failed(const char *why)
-{
-    if (Failure.empty())
-        Failure = File.FinalPath() + ": " + why;
-    return false;
-}
 
 // The samples whose index room is set aside for: every frame up to the earliest end, which
 // the run records whatever happens, and those up to the likely end, at most a guess's more.
@@ -160,13 +148,8 @@ size_t Mp4Recorder::ReservedHead() const
     return Mp4Head(expected).size() + 8;
 }
 
-bool Mp4Recorder::Open(const std::string &path)
+bool Mp4Recorder::Begin()
 {
-    if (!File.Create(path, Failure))
-        return false;
-    Out = File.Stream("w+b"); // read too: samples may move
-    if (Out == nullptr)
-        return Failed(std::strerror(errno));
     Track.Width = Width;
     Track.Height = Height;
     FourByThree(Width, Height, Track.SarWidth, Track.SarHeight);
@@ -174,7 +157,7 @@ bool Mp4Recorder::Open(const std::string &path)
     Track.SampleTicks = uint32_t(FrameTicks);
     Track.AvcConfiguration = Coder.DecoderConfiguration();
     Reserved = ReservedHead();
-    return std::fseek(Out, long(Reserved), SEEK_SET) == 0 || Failed(std::strerror(errno));
+    return std::fseek(Out(), long(Reserved), SEEK_SET) == 0 || Failed(std::strerror(errno));
 }
 
 bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
@@ -187,7 +170,7 @@ bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
                         {Strides[0], Strides[1], Strides[2]}};
     bool key = false;
     const std::vector<uint8_t> &unit = Coder.Encode(coded, key, Changed.data());
-    if (std::fwrite(unit.data(), 1, unit.size(), Out) != unit.size())
+    if (std::fwrite(unit.data(), 1, unit.size(), Out()) != unit.size())
         return Failed(std::strerror(errno));
     Payload += unit.size();
     Track.SampleSizes.push_back(uint32_t(unit.size()));
@@ -199,7 +182,7 @@ bool Mp4Recorder::Frame(uint32_t number, const uint8_t *picture)
 // The index in front of the samples: in the room set aside, or the samples moved to its end.
 bool Mp4Recorder::WriteHead()
 {
-    int fd = fileno(Out);
+    int fd = fileno(Out()); // read too: samples may move
     std::vector<uint8_t> head = Mp4Head(Track);
     if (head.size() <= Reserved && Reserved - head.size() <= MaxSlack)
         head = Mp4Head(Track, Reserved);
@@ -210,23 +193,18 @@ bool Mp4Recorder::WriteHead()
     return Transfer(true, fd, head.data(), head.size(), 0);
 }
 
-bool Mp4Recorder::Finish(uint32_t last)
+bool Mp4Recorder::End(uint32_t last)
 {
     (void)last; // every frame up to last is in the file
-    bool written = (std::fflush(Out) == 0 && WriteHead()) || Failed(std::strerror(errno));
-    if (std::fclose(Out) != 0 && written)
-        written = Failed(std::strerror(errno));
-    Out = nullptr;
-    return written;
+    return (std::fflush(Out()) == 0 && WriteHead()) || Failed(std::strerror(errno));
 }
 
 } // namespace
 
-std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
-                                   uint32_t earliestLast, uint32_t likelyLast,
-                                   std::string &error)
+std::unique_ptr<Recorder> NewMp4(uint32_t width, uint32_t height, uint32_t earliestLast,
+                                 uint32_t likelyLast)
 {
-    return OpenRecorder<Mp4Recorder>(path, error, width, height, earliestLast, likelyLast);
+    return std::make_unique<Mp4Recorder>(width, height, earliestLast, likelyLast);
 }
 
 } // namespace capture

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
+#include <set>
 
 #include "pc/pc_facts.h"
 #include "printable.h"
+#include "problem.h"
 
 namespace capture {
 
@@ -68,17 +69,6 @@ const char Usage[] =
     "written, as soon as a write fails. Messages show all but printable ASCII as \\xNN or\n"
     "\\u{X}, and a backslash as \\\\.\n";
 
-// Which of the options that may be given once have been given.
-struct Given {
-    bool Out = false;
-    bool Frames = false;
-    bool Until = false;
-    bool VideoSize = false;
-    bool ApngSize = false;
-    bool GifSize = false;
-    bool StillSize = false;
-};
-
 // An argument quoted for a message, escaped (host::Printable): the message stays one line.
 static std::string Shown(const std::string &text)
 {
@@ -101,67 +91,101 @@ static std::optional<uint32_t> ParseNumber(const std::string &text)
     return uint32_t(value);
 }
 
-// One item of a LIST, "7" or "70-75", appended to frames; false with error if ill-formed.
-static bool AddListItem(const std::string &list, const std::string &item,
-                        std::vector<uint32_t> &frames, std::string &error)
+// One item of a LIST, "7" or "70-75", appended to frames; the problem when it is ill-formed.
+static Problem AddListItem(const std::string &list, const std::string &item,
+                           std::vector<uint32_t> &frames)
 {
     size_t dash = item.find('-');
     std::optional<uint32_t> first = ParseNumber(item.substr(0, dash));
     std::optional<uint32_t> last =
         dash == std::string::npos ? first : ParseNumber(item.substr(dash + 1));
-    if (!first || !last) {
-        error = "--frames: " + Shown(item) + " in " + Shown(list) +
-                " is not a frame number or a range A-B";
-        return false;
-    }
-    if (*last < *first) {
-        error = "--frames: the range " + Shown(item) + " ends before it begins";
-        return false;
-    }
-    if (uint64_t(*last) - *first + frames.size() >= MaxListedFrames) {
-        error = "--frames: " + Shown(list) + " names more than " +
-                std::to_string(MaxListedFrames) + " frames";
-        return false;
-    }
+    if (!first || !last)
+        return "--frames: " + Shown(item) + " in " + Shown(list) +
+               " is not a frame number or a range A-B";
+    if (*last < *first)
+        return "--frames: the range " + Shown(item) + " ends before it begins";
+    if (uint64_t(*last) - *first + frames.size() >= MaxListedFrames)
+        return "--frames: " + Shown(list) + " names more than " +
+               std::to_string(MaxListedFrames) + " frames";
     for (uint64_t frame = *first; frame <= *last; frame++)
         frames.push_back(uint32_t(frame));
-    return true;
+    return {};
 }
 
 // A LIST: items separated by single commas; the frames come back ascending, each once.
-static bool ParseFrameList(const std::string &list, std::vector<uint32_t> &frames,
-                           std::string &error)
+static Problem ParseFrameList(const std::string &list, std::vector<uint32_t> &frames)
 {
-    if (list.empty()) {
-        error = "--frames: the LIST is empty";
-        return false;
-    }
+    if (list.empty())
+        return "--frames: the LIST is empty";
     for (size_t start = 0; start <= list.size();) {
         size_t comma = std::min(list.find(',', start), list.size());
-        if (!AddListItem(list, list.substr(start, comma - start), frames, error))
-            return false;
+        if (Problem problem = AddListItem(list, list.substr(start, comma - start), frames))
+            return problem;
         start = comma + 1;
     }
     std::sort(frames.begin(), frames.end());
     frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return true;
+    return {};
 }
 
-static bool TakeOnce(bool &given, const std::string &name, std::string &error)
-{
-    if (given)
-        error = name + " is given more than once";
-    return !std::exchange(given, true);
-}
-
-static bool TakeNumber(const std::string &name, const std::string &value, uint32_t &number,
-                       std::string &error)
+// A frame number given to option name into number; the problem when value is none.
+static Problem TakeNumber(const std::string &name, const std::string &value, uint32_t &number)
 {
     std::optional<uint32_t> parsed = ParseNumber(value);
-    if (!parsed)
-        error = name + ": " + Shown(value) + " is not a frame number";
     number = parsed.value_or(0);
-    return parsed.has_value();
+    if (!parsed)
+        return name + ": " + Shown(value) + " is not a frame number";
+    return {};
+}
+
+// The largest picture a size option takes: 12 x 12 output pixels to one VGA pixel.
+constexpr uint32_t MaxScale = 12;
+
+// "WxH", both decimal numbers; the problem, naming option, when it is not.
+static Problem ParseWxH(const std::string &option, const std::string &text, uint32_t &width,
+                        uint32_t &height)
+{
+    size_t x = text.find('x');
+    std::optional<uint32_t> w = ParseNumber(text.substr(0, x));
+    std::optional<uint32_t> h =
+        x == std::string::npos ? std::nullopt : ParseNumber(text.substr(x + 1));
+    if (!w || !h)
+        return option + ": " + Shown(text) + " is not WIDTHxHEIGHT, such as 640x480";
+    width = *w;
+    height = *h;
+    return {};
+}
+
+// "WxH" with W a whole multiple of 320 and H of 200, so that every VGA pixel is a block of
+// equal size.
+static Problem ParseVideoSize(const std::string &text, RecordingFiles &files)
+{
+    uint32_t width = 0, height = 0;
+    if (Problem problem = ParseWxH("--video-size", text, width, height))
+        return problem;
+    bool whole = width % ScreenWidth == 0 && height % ScreenHeight == 0 && width > 0 &&
+                 height > 0;
+    if (!whole || width / ScreenWidth > MaxScale || height / ScreenHeight > MaxScale)
+        return "--video-size: " + Shown(text) + " is not 320x200 times 1 to " +
+               std::to_string(MaxScale) + " in each direction";
+    files.VideoWidth = width;
+    files.VideoHeight = height;
+    return {};
+}
+
+// "WxH" from 320x200 up to 12 times each, any whole pixels between: each VGA pixel at least
+// one output pixel, widened as the window widens it.
+static Problem ParsePictureSize(const std::string &option, const std::string &text,
+                                PictureSize &size)
+{
+    if (Problem problem = ParseWxH(option, text, size.Width, size.Height))
+        return problem;
+    if (size.Width < ScreenWidth || size.Height < ScreenHeight ||
+        size.Width > MaxScale * ScreenWidth || size.Height > MaxScale * ScreenHeight)
+        return option + ": " + Shown(text) + " is not from 320x200 to " +
+               std::to_string(MaxScale * ScreenWidth) + "x" +
+               std::to_string(MaxScale * ScreenHeight);
+    return {};
 }
 
 static std::string &RecordingFile(RecordingFiles &files, const std::string &name)
@@ -169,120 +193,39 @@ static std::string &RecordingFile(RecordingFiles &files, const std::string &name
     return name == "--video" ? files.Video : name == "--apng" ? files.Apng : files.Gif;
 }
 
-static bool TakeFileName(const std::string &name, const std::string &value, std::string &file,
-                         std::string &error)
+// Take one option's value into parsed; given holds the options so far that may be given once
+// (all but --key and --break). The problem when it is wrong.
+static Problem TakeOption(const std::string &name, const std::string &value, Parsed &parsed,
+                          std::set<std::string> &given)
 {
-    if (!file.empty()) {
-        error = name + " is given more than once";
-        return false;
-    }
-    if (value.empty()) {
-        error = name + ": the file name is empty";
-        return false;
-    }
-    file = value;
-    return true;
-}
-
-// The largest picture a size option takes: 12 x 12 output pixels to one VGA pixel.
-constexpr uint32_t MaxScale = 12;
-
-// "WxH", both decimal numbers; false with error naming option when it is not.
-static bool ParseWxH(const std::string &option, const std::string &text, uint32_t &width,
-                     uint32_t &height, std::string &error)
-{
-    size_t x = text.find('x');
-    std::optional<uint32_t> w = ParseNumber(text.substr(0, x));
-    std::optional<uint32_t> h =
-        x == std::string::npos ? std::nullopt : ParseNumber(text.substr(x + 1));
-    if (!w || !h) {
-        error = option + ": " + Shown(text) + " is not WIDTHxHEIGHT, such as 640x480";
-        return false;
-    }
-    width = *w;
-    height = *h;
-    return true;
-}
-
-// "WxH" with W a whole multiple of 320 and H of 200, so that every VGA pixel is a block of
-// equal size.
-static bool ParseVideoSize(const std::string &text, RecordingFiles &files, std::string &error)
-{
-    uint32_t width = 0, height = 0;
-    if (!ParseWxH("--video-size", text, width, height, error))
-        return false;
-    bool whole = width % ScreenWidth == 0 && height % ScreenHeight == 0 && width > 0 &&
-                 height > 0;
-    if (!whole || width / ScreenWidth > MaxScale || height / ScreenHeight > MaxScale) {
-        error = "--video-size: " + Shown(text) + " is not 320x200 times 1 to " +
-                std::to_string(MaxScale) + " in each direction";
-        return false;
-    }
-    files.VideoWidth = width;
-    files.VideoHeight = height;
-    return true;
-}
-
-// "WxH" from 320x200 up to 12 times each, any whole pixels between: each VGA pixel at least
-// one output pixel, widened as the window widens it.
-static bool ParsePictureSize(const std::string &option, const std::string &text,
-                             PictureSize &size, std::string &error)
-{
-    if (!ParseWxH(option, text, size.Width, size.Height, error))
-        return false;
-    if (size.Width < ScreenWidth || size.Height < ScreenHeight ||
-        size.Width > MaxScale * ScreenWidth || size.Height > MaxScale * ScreenHeight) {
-        error = option + ": " + Shown(text) + " is not from 320x200 to " +
-                std::to_string(MaxScale * ScreenWidth) + "x" +
-                std::to_string(MaxScale * ScreenHeight);
-        return false;
-    }
-    return true;
-}
-
-// The size options of the pictures: --apng-size, --gif-size, --still-size.
-static bool TakePictureSize(const std::string &name, const std::string &value, Parsed &parsed,
-                            Given &given, std::string &error)
-{
-    bool &once = name == "--apng-size" ? given.ApngSize
-                 : name == "--gif-size" ? given.GifSize
-                                        : given.StillSize;
-    PictureSize &size = name == "--apng-size" ? parsed.Files.ApngSize
-                        : name == "--gif-size" ? parsed.Files.GifSize
-                                               : parsed.Opts.StillSize;
-    return TakeOnce(once, name, error) && ParsePictureSize(name, value, size, error);
-}
-
-// Take one option's value into options; false with error when it is wrong.
-static bool TakeOption(const std::string &name, const std::string &value, Parsed &parsed,
-                       Given &given, std::string &error)
-{
-    uint32_t number = 0;
     Options &options = parsed.Opts;
+    if (name != "--key" && name != "--break" && !given.insert(name).second)
+        return name + " is given more than once";
     if (name == "--out") {
-        if (!TakeOnce(given.Out, name, error))
-            return false;
         options.OutDir = value;
-        if (value.empty())
-            error = "--out: the directory name is empty";
-        return !value.empty();
+        return value.empty() ? "--out: the directory name is empty" : Problem();
     }
     if (name == "--frames")
-        return TakeOnce(given.Frames, name, error) && ParseFrameList(value, options.Frames, error);
-    if (name == "--video" || name == "--apng" || name == "--gif")
-        return TakeFileName(name, value, RecordingFile(parsed.Files, name), error);
+        return ParseFrameList(value, options.Frames);
+    if (name == "--video" || name == "--apng" || name == "--gif") {
+        RecordingFile(parsed.Files, name) = value;
+        return value.empty() ? name + ": the file name is empty" : Problem();
+    }
     if (name == "--video-size")
-        return TakeOnce(given.VideoSize, name, error) &&
-               ParseVideoSize(value, parsed.Files, error);
-    if (name == "--apng-size" || name == "--gif-size" || name == "--still-size")
-        return TakePictureSize(name, value, parsed, given, error);
+        return ParseVideoSize(value, parsed.Files);
+    if (name == "--apng-size")
+        return ParsePictureSize(name, value, parsed.Files.ApngSize);
+    if (name == "--gif-size")
+        return ParsePictureSize(name, value, parsed.Files.GifSize);
+    if (name == "--still-size")
+        return ParsePictureSize(name, value, options.StillSize);
     if (name == "--until-frame")
-        return TakeOnce(given.Until, name, error) &&
-               TakeNumber(name, value, options.UntilFrame, error);
-    if (!TakeNumber(name, value, number, error))
-        return false;
-    (name == "--key" ? options.KeyFrames : options.BreakFrames).push_back(number);
-    return true;
+        return TakeNumber(name, value, options.UntilFrame);
+    uint32_t number = 0;
+    Problem problem = TakeNumber(name, value, number);
+    if (!problem)
+        (name == "--key" ? options.KeyFrames : options.BreakFrames).push_back(number);
+    return problem;
 }
 
 static bool IsOption(const std::string &arg)
@@ -335,28 +278,30 @@ bool WantsRecording(const RecordingFiles &files)
     return !files.Video.empty() || !files.Apng.empty() || !files.Gif.empty();
 }
 
-static Parsed Complete(Parsed parsed, const Given &given)
+static Parsed Complete(Parsed parsed, const std::set<std::string> &given)
 {
     Options &options = parsed.Opts;
     const RecordingFiles &files = parsed.Files;
+    bool out = given.contains("--out"), frames = given.contains("--frames");
+    bool until = given.contains("--until-frame");
     bool recording = WantsRecording(files);
-    if (!given.Out && (given.Frames || !recording))
+    if (!out && (frames || !recording))
         return Failure("missing --out DIR");
-    if (!given.Frames && (given.Out || !recording))
+    if (!frames && (out || !recording))
         return Failure("missing --frames LIST");
-    if (given.VideoSize && files.Video.empty())
+    if (given.contains("--video-size") && files.Video.empty())
         return Failure("--video-size is given without --video FILE");
-    if (given.ApngSize && files.Apng.empty())
+    if (given.contains("--apng-size") && files.Apng.empty())
         return Failure("--apng-size is given without --apng FILE");
-    if (given.GifSize && files.Gif.empty())
+    if (given.contains("--gif-size") && files.Gif.empty())
         return Failure("--gif-size is given without --gif FILE");
-    if (given.StillSize && !given.Out)
+    if (given.contains("--still-size") && !out)
         return Failure("--still-size is given without --out DIR and --frames LIST");
-    bool ends = given.Until || !options.KeyFrames.empty() || !options.BreakFrames.empty();
+    bool ends = until || !options.KeyFrames.empty() || !options.BreakFrames.empty();
     if (recording && !ends)
         return Failure("a recording needs an end: --key N, --break N or --until-frame N "
                        "(the show runs until a key is pressed)");
-    if (!given.Until)
+    if (!until)
         options.UntilFrame = DefaultUntil(options);
     parsed.What = Parsed::Run;
     return parsed;
@@ -365,8 +310,7 @@ static Parsed Complete(Parsed parsed, const Given &given)
 Parsed ParseArguments(const std::vector<std::string> &args)
 {
     Parsed parsed;
-    Given given;
-    std::string error;
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string &arg = args[i];
         if (arg == "--help" || arg == "-h" || arg == "--version") {
@@ -379,8 +323,8 @@ Parsed ParseArguments(const std::vector<std::string> &args)
                                                 : "unexpected argument " + Shown(arg));
         if (i + 1 == args.size())
             return Failure("missing value after " + arg);
-        if (!TakeOption(arg, args[++i], parsed, given, error))
-            return Failure(error);
+        if (Problem problem = TakeOption(arg, args[++i], parsed, given))
+            return Failure(problem.Text());
     }
     return Complete(std::move(parsed), given);
 }

@@ -1,6 +1,6 @@
 // The command line of intro-capture, turned into options without touching anything.
-#ifndef TOOLS_CAPTURE_OPTIONS_H
-#define TOOLS_CAPTURE_OPTIONS_H
+#ifndef PLATFORM_HOST_CAPTURE_OPTIONS_H
+#define PLATFORM_HOST_CAPTURE_OPTIONS_H
 
 #include <stddef.h>
 #include <stdint.h>

@@ -2,17 +2,46 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <tuple>
 
 #include "output_path.h"
-#include "recorder.h"
+#include "still.h"
 
 namespace capture {
+
+// The real path of dir, the stills' folder, when it is a directory in which a file can be
+// created (nothing when no stills are asked for); else the problem. Creates and removes a probe
+// file, so it leaves the directory as it found it.
+static Problem StillsFolder(const std::string &dir, std::string &real)
+{
+    if (dir.empty())
+        return {};
+    struct stat status;
+    if (stat(dir.c_str(), &status) != 0)
+        return dir + ": " + std::strerror(errno);
+    if (!S_ISDIR(status.st_mode))
+        return dir + ": not a directory";
+    std::string probe = dir + "/.intro-capture-probe-" + std::to_string(getpid());
+    std::FILE *file = std::fopen(probe.c_str(), "wx");
+    if (file == nullptr)
+        return dir + ": cannot write there: " + std::strerror(errno);
+    std::fclose(file);
+    std::remove(probe.c_str());
+    std::unique_ptr<char, decltype(&free)> resolved(realpath(dir.c_str(), nullptr), free);
+    if (resolved == nullptr)
+        return dir + ": " + std::strerror(errno);
+    real = resolved.get();
+    return {};
+}
 
 // An output and how the command line names it: "--gif a.gif", "the still DIR/frame-00035.png".
 struct Named {
@@ -37,38 +66,40 @@ static bool IsListedStill(const std::string &name, const std::vector<uint32_t> &
 }
 
 // The listed stills that exist in the folder already, resolved, and those that recordings
-// would be written over; false with error when one cannot be written.
-static bool AddStills(const Options &options, std::vector<Named> &outputs,
-                      const std::string &realOut, std::string &error)
+// would be written over; the problem when one cannot be written.
+static Problem AddStills(const Options &options, std::vector<Named> &outputs,
+                         const std::string &realOut)
 {
+    if (realOut.empty())
+        return {};
     DIR *dir = opendir(options.OutDir.c_str());
     if (dir == nullptr)
-        return error = options.OutDir + ": " + std::strerror(errno), false;
+        return options.OutDir + ": " + std::strerror(errno);
     std::set<std::string> found;
-    bool good = true;
+    Problem problem;
     while (const dirent *entry = readdir(dir)) {
-        if (good && IsListedStill(entry->d_name, options.Frames)) {
+        if (!problem && IsListedStill(entry->d_name, options.Frames)) {
             found.insert(entry->d_name);
             outputs.push_back({"the still", {}});
-            good = ResolveOutput(options.OutDir + "/" + entry->d_name, outputs.back().Path,
-                                 error);
+            problem = ResolveOutput(options.OutDir + "/" + entry->d_name, outputs.back().Path);
         }
     }
     closedir(dir);
-    for (size_t i = 0, recordings = outputs.size() - found.size(); good && i < recordings; i++) {
+    for (size_t i = 0, recordings = outputs.size() - found.size(); !problem && i < recordings;
+         i++) {
         const OutputPath &recording = outputs[i].Path;
         if (recording.Folder == realOut && IsListedStill(recording.Name, options.Frames) &&
             !found.contains(recording.Name)) {
             OutputPath still = recording;
-            still.Given = options.OutDir + "/" + recording.Name;
+            still.Spelling = options.OutDir + "/" + recording.Name;
             outputs.push_back({"the still", still});
         }
     }
-    return good;
+    return problem;
 }
 
-// The first two outputs that are one file, in one line; empty if there are none.
-static std::string SameFiles(const std::vector<Named> &outputs)
+// The first two outputs that are one file (one inode, or one path not yet made), in one line.
+static Problem SameFiles(const std::vector<Named> &outputs)
 {
     auto key = [&](size_t i) {
         const OutputPath &o = outputs[i].Path;
@@ -81,9 +112,10 @@ static std::string SameFiles(const std::vector<Named> &outputs)
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
     for (size_t i = 1; i < order.size(); i++) {
         size_t a = std::min(order[i - 1], order[i]), b = std::max(order[i - 1], order[i]);
-        if (outputs[a].Path.SameFile(outputs[b].Path))
-            return outputs[a].Option + " " + outputs[a].Path.Given + " and " + outputs[b].Option +
-                   " " + outputs[b].Path.Given + " are one file: it would be written twice";
+        if (key(a) == key(b))
+            return outputs[a].Option + " " + outputs[a].Path.Spelling + " and " +
+                   outputs[b].Option + " " + outputs[b].Path.Spelling +
+                   " are one file: it would be written twice";
     }
     return {};
 }
@@ -108,30 +140,25 @@ static void RemoveStale(const std::vector<Named> &outputs, const Options &option
     }
 }
 
-std::string OutputsProblem(const Options &options, const RecordingFiles &files)
+Problem CheckOutputs(const Options &options, const RecordingFiles &files)
 {
+    std::string realOut;
+    if (Problem problem = StillsFolder(options.OutDir, realOut))
+        return problem;
     std::vector<Named> outputs;
-    std::string error, realOut;
     const std::pair<const char *, const std::string *> recordings[] = {
         {"--video", &files.Video}, {"--apng", &files.Apng}, {"--gif", &files.Gif}};
     for (const auto &[option, name] : recordings) {
         if (!name->empty()) {
             outputs.push_back({option, {}});
-            if (!ResolveOutput(*name, outputs.back().Path, error))
-                return error;
+            if (Problem problem = ResolveOutput(*name, outputs.back().Path))
+                return problem;
         }
     }
-    if (!options.OutDir.empty()) {
-        char *real = realpath(options.OutDir.c_str(), nullptr);
-        if (real == nullptr)
-            return options.OutDir + ": " + std::strerror(errno);
-        realOut = real;
-        free(real);
-        if (!AddStills(options, outputs, realOut, error))
-            return error;
-    }
-    if (std::string same = SameFiles(outputs); !same.empty())
-        return same;
+    if (Problem problem = AddStills(options, outputs, realOut))
+        return problem;
+    if (Problem problem = SameFiles(outputs))
+        return problem;
     RemoveStale(outputs, options, realOut);
     return {};
 }

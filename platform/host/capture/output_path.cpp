@@ -16,12 +16,6 @@
 
 namespace capture {
 
-bool OutputPath::SameFile(const OutputPath &other) const
-{
-    bool oneInode = Exists && other.Exists && Device == other.Device && Inode == other.Inode;
-    return oneInode || Target() == other.Target();
-}
-
 // What a file that is not regular is, for the message that refuses it.
 static const char *Kind(mode_t mode)
 {
@@ -34,49 +28,27 @@ static const char *Kind(mode_t mode)
 }
 
 // Follows path while it is a symbolic link (as the kernel does, at most 40 times); status is
-// the last one's when it exists. False with errno when it cannot be followed.
-static bool FollowLinks(std::string &path, struct stat &status, bool &exists)
+// the last one's when it exists. The problem (spelling, then why) when it cannot be followed.
+static Problem FollowLinks(const std::string &spelling, std::string &path, struct stat &status,
+                           bool &exists)
 {
     for (int hops = 0; hops <= 40; hops++) {
         exists = lstat(path.c_str(), &status) == 0;
         if (!exists)
-            return errno == ENOENT;
+            return errno == ENOENT ? Problem() : spelling + ": " + std::strerror(errno);
         if (!S_ISLNK(status.st_mode))
-            return true;
+            return {};
         char target[PATH_MAX];
         ssize_t length = readlink(path.c_str(), target, sizeof target);
         if (length <= 0 || size_t(length) == sizeof target)
-            return errno = length < 0 ? errno : ENAMETOOLONG, false;
+            return spelling + ": " + std::strerror(length < 0 ? errno : ENAMETOOLONG);
         std::string next(target, size_t(length));
         size_t slash = path.rfind('/');
         path = next[0] == '/' || slash == std::string::npos ? next
                                                              : path.substr(0, slash + 1) + next;
     }
-    errno = ELOOP;
-    return false;
+    return spelling + ": " + std::strerror(ELOOP);
 }
-
-// The folder part of path ("." for none, "/" for the root) and its real path.
-static bool RealFolder(const std::string &path, std::string &folder)
-{
-    size_t slash = path.rfind('/');
-    std::string part = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::unique_ptr<char, decltype(&free)> real(realpath(part.c_str(), nullptr), free);
-    struct stat status;
-    if (real == nullptr || stat(real.get(), &status) != 0)
-        return false;
-    if (!S_ISDIR(status.st_mode))
-        return errno = ENOTDIR, false;
-    folder = real.get();
-    return true;
-}
-
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
-#ifndef STATX_MNT_ID
-#define STATX_MNT_ID 0x00001000U
-#endif
 
 // Whether the process holds capability in its effective set.
 static bool HasCapability(int capability)
@@ -88,16 +60,16 @@ static bool HasCapability(int capability)
     return (sets[capability / 32].effective >> (capability % 32) & 1) != 0;
 }
 
-// Why no file can be renamed over the existing file path in folder, or nullptr: it is a mount
-// point (EBUSY), marked immutable or append-only, or another user's in a sticky folder that is
-// not the process's own, without CAP_FOWNER (EPERM).
-static const char *Unreplaceable(const std::string &folder, const std::string &path)
+// The problem when no file can be renamed over the existing file out: it is a mount point
+// (EBUSY), marked immutable or append-only, or another user's in a sticky folder that is not
+// the process's own, without CAP_FOWNER (EPERM).
+static Problem Unreplaceable(const OutputPath &out)
 {
     struct statx file, dir;
     unsigned want = STATX_BASIC_STATS | STATX_MNT_ID;
-    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, want, &file) != 0 ||
-        statx(AT_FDCWD, folder.c_str(), 0, want, &dir) != 0)
-        return nullptr; // then the run says why
+    if (statx(AT_FDCWD, out.Target().c_str(), AT_SYMLINK_NOFOLLOW, want, &file) != 0 ||
+        statx(AT_FDCWD, out.Folder.c_str(), 0, want, &dir) != 0)
+        return {}; // then the run says why
     // A mount's root, or on another mount than its folder. The device tells only where the
     // kernel gives no mount: overlayfs gives a file of a lower layer that layer's device.
     bool root = (file.stx_attributes_mask & file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
@@ -106,14 +78,14 @@ static const char *Unreplaceable(const std::string &folder, const std::string &p
             ? file.stx_mnt_id != dir.stx_mnt_id
             : file.stx_dev_major != dir.stx_dev_major || file.stx_dev_minor != dir.stx_dev_minor;
     if (root || otherMount)
-        return "a mount point: it cannot be replaced";
+        return out.Spelling + ": a mount point: it cannot be replaced";
     if ((file.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
-        return "immutable or append-only: it cannot be replaced";
+        return out.Spelling + ": immutable or append-only: it cannot be replaced";
     uid_t self = geteuid();
     if ((dir.stx_mode & S_ISVTX) != 0 && file.stx_uid != self && dir.stx_uid != self &&
         !HasCapability(CAP_FOWNER))
-        return "another user's file in a sticky folder: it cannot be replaced";
-    return nullptr;
+        return out.Spelling + ": another user's file in a sticky folder: it cannot be replaced";
+    return {};
 }
 
 static long NameMax(const std::string &folder)
@@ -122,36 +94,39 @@ static long NameMax(const std::string &folder)
     return limit > 0 ? limit : NAME_MAX;
 }
 
-bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error)
+Problem ResolveOutput(const std::string &spelling, OutputPath &out)
 {
     out = OutputPath();
-    out.Given = given;
-    std::string path = given;
+    out.Spelling = spelling;
+    std::string path = spelling;
     struct stat status;
-    if (given.empty() || given.back() == '/')
-        return error = given + ": not a file name", false;
+    if (spelling.empty() || spelling.back() == '/')
+        return spelling + ": not a file name";
     // What it is, through every link, /proc's own ("pipe:[N]" for /dev/stdout) too.
-    if (stat(given.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
-    if (!FollowLinks(path, status, out.Exists))
-        return error = given + ": " + std::strerror(errno), false;
-    if (!RealFolder(path, out.Folder))
-        return error = given + ": cannot write there: " + std::strerror(errno), false;
-    if (out.Exists && !S_ISREG(status.st_mode))
-        return error = given + ": " + Kind(status.st_mode) + ", not a regular file", false;
-    out.Name = path.substr(path.rfind('/') + 1);
+    if (stat(spelling.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return spelling + ": " + Kind(status.st_mode) + ", not a regular file";
+    if (Problem problem = FollowLinks(spelling, path, status, out.Exists))
+        return problem;
+    // The folder: "." for none, "/" for the root.
+    size_t slash = path.rfind('/');
+    std::string part = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::unique_ptr<char, decltype(&free)> real(realpath(part.c_str(), nullptr), free);
+    if (real == nullptr)
+        return spelling + ": cannot write there: " + std::strerror(errno);
+    out.Folder = real.get();
+    out.Name = path.substr(slash + 1);
     if (out.Name.empty())
-        return error = given + ": not a file name", false;
+        return spelling + ": not a file name";
     if (long(out.Name.size()) > NameMax(out.Folder))
-        return error = given + ": " + std::strerror(ENAMETOOLONG), false;
-    if (const char *why = out.Exists ? Unreplaceable(out.Folder, out.Target()) : nullptr)
-        return error = given + ": " + why, false;
+        return spelling + ": " + std::strerror(ENAMETOOLONG);
+    if (Problem problem = out.Exists ? Unreplaceable(out) : Problem())
+        return problem;
     out.Device = status.st_dev;
     out.Inode = status.st_ino;
     out.Mode = status.st_mode & 07777;
     out.Owner = status.st_uid;
     out.Group = status.st_gid;
-    return true;
+    return {};
 }
 
 // 64-bit FNV-1a.

@@ -1,19 +1,21 @@
 // Where an output file really goes, and the temporary names it is written under.
-#ifndef TOOLS_CAPTURE_OUTPUT_PATH_H
-#define TOOLS_CAPTURE_OUTPUT_PATH_H
+#ifndef PLATFORM_HOST_CAPTURE_OUTPUT_PATH_H
+#define PLATFORM_HOST_CAPTURE_OUTPUT_PATH_H
 
 #include <sys/types.h>
 
 #include <functional>
 #include <string>
 
+#include "problem.h"
+
 namespace capture {
 
 struct OutputPath {
-    std::string Given;  // as the command line names it, for messages
-    std::string Folder; // the folder it goes in, absolute, without symbolic links
-    std::string Name;   // its name there: the file written and renamed into place
-    bool Exists = false; // then a regular file, of this identity, mode, owner and group
+    std::string Spelling; // as the command line names it, for messages
+    std::string Folder;   // the folder it goes in, absolute, without symbolic links
+    std::string Name;     // its name there: the file written and renamed into place
+    bool Exists = false;  // then a regular file, of this identity, mode, owner and group
     dev_t Device = 0;
     ino_t Inode = 0;
     mode_t Mode = 0;
@@ -21,17 +23,15 @@ struct OutputPath {
     gid_t Group = 0;
 
     std::string Target() const { return Folder == "/" ? "/" + Name : Folder + "/" + Name; }
-    // Whether writing both would write one file twice: one inode, or one path not yet made.
-    bool SameFile(const OutputPath &other) const;
 };
 
-// Resolves given: a symbolic link is followed to the file it names (made if missing), and the
-// folder to its real path. False with error (given, then why) when given is no file name, its
-// folder cannot be found, its name is longer than the folder's file system takes, it names
-// something other than a regular file (a directory, a device, a FIFO, a socket), or a file
-// that no rename can replace (a mount point, an immutable file, another user's in a sticky
-// folder).
-bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error);
+// Resolves spelling into out: a symbolic link is followed to the file it names (made if
+// missing), and the folder to its real path. The problem (spelling, then why) when spelling is
+// no file name, its folder cannot be found, its name is longer than the folder's file system
+// takes, it names something other than a regular file (a directory, a device, a FIFO, a
+// socket), or a file that no rename can replace (a mount point, an immutable file, another
+// user's in a sticky folder).
+Problem ResolveOutput(const std::string &spelling, OutputPath &out);
 
 // The temporary names of an output, in its folder: "." then a stem of the name, TempMarker and
 // six random characters (".show.mp4.intro-capture-k3Xq9Z"). The stem is the name itself or,

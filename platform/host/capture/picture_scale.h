@@ -1,6 +1,6 @@
 // Mode 13h's picture widened to a size of whole output pixels, as the window widens it.
-#ifndef TOOLS_CAPTURE_PICTURE_SCALE_H
-#define TOOLS_CAPTURE_PICTURE_SCALE_H
+#ifndef PLATFORM_HOST_CAPTURE_PICTURE_SCALE_H
+#define PLATFORM_HOST_CAPTURE_PICTURE_SCALE_H
 
 #include <stdint.h>
 

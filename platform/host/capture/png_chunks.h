@@ -1,6 +1,6 @@
 // The pieces of a PNG file, written to a stream: for the animated PNG, which libpng cannot write.
-#ifndef TOOLS_CAPTURE_PNG_CHUNKS_H
-#define TOOLS_CAPTURE_PNG_CHUNKS_H
+#ifndef PLATFORM_HOST_CAPTURE_PNG_CHUNKS_H
+#define PLATFORM_HOST_CAPTURE_PNG_CHUNKS_H
 
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // A paletted picture's rows as PNG stores them, deflated.
-#ifndef TOOLS_CAPTURE_PNG_ROWS_H
-#define TOOLS_CAPTURE_PNG_ROWS_H
+#ifndef PLATFORM_HOST_CAPTURE_PNG_ROWS_H
+#define PLATFORM_HOST_CAPTURE_PNG_ROWS_H
 
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // How far a long run has come, for the person at the terminal.
-#ifndef TOOLS_CAPTURE_PROGRESS_H
-#define TOOLS_CAPTURE_PROGRESS_H
+#ifndef PLATFORM_HOST_CAPTURE_PROGRESS_H
+#define PLATFORM_HOST_CAPTURE_PROGRESS_H
 
 #include <stdint.h>
 

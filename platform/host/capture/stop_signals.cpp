@@ -58,26 +58,21 @@ static void OnStop(int signal)
     _exit(128 + signal);
 }
 
+// The signal has its default action back (SA_RESETHAND) and is held back until this returns:
+// raised again, it then takes its course.
 static void OnOther(int signal)
 {
     RemovePending();
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = SIG_DFL;
-    sigaction(signal, &action, nullptr);
-    sigset_t just;
-    sigemptyset(&just);
-    sigaddset(&just, signal);
     raise(signal);
-    sigprocmask(SIG_UNBLOCK, &just, nullptr);
 }
 
-// Installs handler for signal unless the signal was ignored when the program started.
+// Installs handler for signal, once, unless the signal was ignored when the program started.
 static void Catch(int signal, void (*handler)(int))
 {
     struct sigaction action, before;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
+    action.sa_flags = SA_RESETHAND;
     sigfillset(&action.sa_mask);
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
         sigaction(signal, &action, nullptr);

@@ -1,6 +1,6 @@
 // The files that a run leaves unfinished, removed whichever way the process ends early.
-#ifndef TOOLS_CAPTURE_STOP_SIGNALS_H
-#define TOOLS_CAPTURE_STOP_SIGNALS_H
+#ifndef PLATFORM_HOST_CAPTURE_STOP_SIGNALS_H
+#define PLATFORM_HOST_CAPTURE_STOP_SIGNALS_H
 
 #include <signal.h>
 

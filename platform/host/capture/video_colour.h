@@ -4,8 +4,8 @@
 // of different colours, the shared chroma is chosen, and each pixel's luma with it, so that
 // every pixel decodes (BT.601, nearest chroma) as near as can be to its own palette colour and
 // as far as can be from every other.
-#ifndef TOOLS_CAPTURE_VIDEO_COLOUR_H
-#define TOOLS_CAPTURE_VIDEO_COLOUR_H
+#ifndef PLATFORM_HOST_CAPTURE_VIDEO_COLOUR_H
+#define PLATFORM_HOST_CAPTURE_VIDEO_COLOUR_H
 
 #include <stdint.h>
 

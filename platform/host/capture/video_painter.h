@@ -1,6 +1,6 @@
 // Mode 13h pictures painted into yuv420p planes, each VGA pixel a block of whole pixels.
-#ifndef TOOLS_CAPTURE_VIDEO_PAINTER_H
-#define TOOLS_CAPTURE_VIDEO_PAINTER_H
+#ifndef PLATFORM_HOST_CAPTURE_VIDEO_PAINTER_H
+#define PLATFORM_HOST_CAPTURE_VIDEO_PAINTER_H
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "png_frame.h"
+#include "still.h"
 
 #include <png.h>
 
@@ -12,6 +12,13 @@
 #include "palette.h"
 
 namespace capture {
+
+std::string FrameFileName(uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05u.png", unsigned(frame));
+    return name;
+}
 
 // libpng reports errors by longjmp; its message is kept here for the caller.
 static char PngMessage[200];
@@ -76,25 +83,18 @@ static bool EncodePicture(std::FILE *file, const uint8_t *picture, const Picture
     return true;
 }
 
-bool WriteFramePng(const std::string &path, const uint8_t *picture, PictureSize size,
-                   std::string &error)
+Problem WriteStill(const std::string &path, const uint8_t *picture, PictureSize size)
 {
     PictureScale scale(size);
     std::vector<uint8_t> row(size.Width); // outside EncodePicture: its longjmp skips destructors
-    AtomicFile atomic;
-    if (!atomic.Create(path, error))
-        return false;
-    std::FILE *file = atomic.Stream("wb");
-    if (file == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool encoded = EncodePicture(file, picture, scale, row.data());
-    bool closed = std::fclose(file) == 0;
-    if (encoded && closed)
-        return atomic.Commit(error);
-    error = path + ": " + (encoded ? std::strerror(errno) : PngMessage);
-    return false;
+    AtomicFile file;
+    if (Problem problem = file.Create(path))
+        return problem;
+    bool encoded = EncodePicture(file.Stream(), picture, scale, row.data());
+    Problem closed = file.Close();
+    if (!encoded)
+        return path + ": " + PngMessage;
+    return closed ? closed : file.Commit();
 }
 
 } // namespace capture
