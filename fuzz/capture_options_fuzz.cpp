@@ -113,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   std::find(args.begin(), args.end(), "-h") != args.end(),
               "help is asked for", args);
         break;
+    case Parsed::Version:
+        Check(std::find(args.begin(), args.end(), "--version") != args.end(),
+              "the version is asked for", args);
+        break;
     case Parsed::Run:
         CheckRun(parsed, args);
         break;
