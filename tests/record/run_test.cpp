@@ -240,6 +240,20 @@ TEST(Run, AResultLineThatCannotBeWrittenEndsWithStatus1AndAMessage)
     }
 }
 
+// The answers to --help and --version, which intro gives the same way (tests/window/options-test.sh).
+TEST(Run, AHelpOrVersionThatCannotBeWrittenEndsWithStatus1AndSaysWhy)
+{
+    for (const auto &[arg, what] : {std::pair{"--help", "the help"}, {"--version", "the version"}}) {
+        HowToRun how;
+        how.StdoutFull = true;
+        Finished run = RunCapture({arg}, how);
+        EXPECT_EQ(run.Status, 1) << arg;
+        EXPECT_EQ(run.Err, std::string("intro-capture: cannot write ") + what +
+                               ": No space left on device\n")
+            << arg;
+    }
+}
+
 struct Progressing {
     Args Line;         // "DIR" for the run's folder
     const char *Total; // the frame the run ends at, as the line says it

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "answer.h"
 #include "options.h"
 #include "output_check.h"
 #include "printable.h"
 #include "record.h"
 #include "stop_signals.h"
-#include "version.h"
 
 // One line on stderr, line already printable (the options' message shows arguments escaped).
 static int Say(int status, const std::string &line)
@@ -42,17 +42,7 @@ static int PrintResult(const host::Outcome &outcome)
 // What --help or --version prints, on stdout; a stdout that cannot take it is a failure.
 static int Answer(const std::string &text, const char *what)
 {
-    std::fputs(text.c_str(), stdout);
-    if (std::fflush(stdout) != 0)
-        return Fail(1, std::string("cannot write ") + what + " to stdout");
-    return 0;
-}
-
-// The name the program was run as, which its help shows: the last part of argv[0].
-static std::string RunAs(int argc, char **argv)
-{
-    std::string path = argc > 0 && argv[0][0] != '\0' ? argv[0] : "intro-capture";
-    return path.substr(path.find_last_of('/') + 1);
+    return host::WriteAnswer("intro-capture", text, what) ? 0 : 1;
 }
 
 int main(int argc, char **argv)
@@ -60,9 +50,10 @@ int main(int argc, char **argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     capture::Parsed parsed = capture::ParseArguments(args);
     if (parsed.What == capture::Parsed::Help)
-        return Answer(capture::Synopsis(RunAs(argc, argv)) + capture::Usage, "the help");
+        return Answer(capture::Synopsis(host::RunAs(argc, argv, "intro-capture")) + capture::Usage,
+                      "the help");
     if (parsed.What == capture::Parsed::Version)
-        return Answer(std::string("intro-capture ") + IntroVersion + "\n", "the version");
+        return Answer(host::VersionLine("intro-capture"), "the version");
     if (parsed.What == capture::Parsed::Error)
         return Say(2, parsed.Message + " (see --help)");
     if (capture::Problem problem = capture::CheckOutputs(parsed.Opts, parsed.Files))

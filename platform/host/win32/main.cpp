@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "answer.h"
 #include "console.h"
 #include "front.h"
 #include "names.h"
@@ -17,7 +18,7 @@ static int Answer(const IntroOptions &options)
     if (options.What == IntroOptions::Help)
         return WriteOut(IntroUsage(ProgramName), true, "the help") ? 0 : 1;
     if (options.What == IntroOptions::Version)
-        return WriteOut(std::string(ProgramName) + " " + IntroVersion + "\n", true, "the version")
+        return WriteOut(host::VersionLine(ProgramName), true, "the version")
                    ? 0
                    : 1;
     std::fprintf(stderr, "%s: %s (see --help)\n%s", ProgramName, options.Message.c_str(),

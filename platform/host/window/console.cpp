@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "answer.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,13 +24,8 @@ bool ConsoleOut::Write(const std::string &text, const char *what)
 {
     if (text.empty())
         return true;
-    int error = EBADF;
-    if (WasOpen) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-            std::fflush(stdout) == 0)
-            return true;
-        error = errno;
-    }
-    std::fprintf(stderr, "intro: cannot write %s: %s\n", what, std::strerror(error));
+    if (WasOpen)
+        return host::WriteAnswer("intro", text, what);
+    std::fprintf(stderr, "intro: cannot write %s: %s\n", what, std::strerror(EBADF));
     return false;
 }

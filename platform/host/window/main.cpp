@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "answer.h"
 #include "console.h"
 #include "machine.h"
 #include "options.h"
-#include "version.h"
 #include "window.h"
 
 // The run in its window: the show's outcome and, when the window ended it, why.
@@ -18,20 +18,13 @@ static host::Outcome RunInWindow(bool fullscreen, WindowEnd &ending)
     return outcome;
 }
 
-// The name the program was run as, which its help shows: the last part of argv[0].
-static std::string RunAs(int argc, char **argv)
-{
-    std::string path = argc > 0 && argv[0][0] != '\0' ? argv[0] : "intro";
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 // What a command line that asks for no show answers: its exit status.
 static int Answer(const IntroOptions &options, const std::string &name, ConsoleOut &console)
 {
     if (options.What == IntroOptions::Help)
         return console.Write(IntroUsage(name), "the help") ? 0 : 1;
     if (options.What == IntroOptions::Version)
-        return console.Write(std::string("intro ") + IntroVersion + "\n", "the version") ? 0 : 1;
+        return console.Write(host::VersionLine("intro"), "the version") ? 0 : 1;
     std::fprintf(stderr, "intro: %s (see --help)\n%s", options.Message.c_str(),
         IntroSynopsis(name).c_str());
     return 2;
@@ -42,7 +35,7 @@ int main(int argc, char **argv)
     ConsoleOut console;
     IntroOptions options = ParseIntroArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.What != IntroOptions::Run)
-        return Answer(options, RunAs(argc, argv), console);
+        return Answer(options, host::RunAs(argc, argv, "intro"), console);
     CatchTerminalInterrupt();
     if (!StartVideo())
         return 1;
