@@ -8,22 +8,22 @@ namespace {
 class ScriptedFront final : public Front {
   public:
     ScriptedFront(const Script &script, const std::vector<Front *> &watchers)
-        : Given(script), Watchers(watchers)
+        : Plan(script), Watchers(watchers)
     {
     }
 
     bool Frame(uint32_t number, const uint8_t *picture) override
     {
-        for (uint32_t frame : Given.BreakFrames)
+        for (uint32_t frame : Plan.BreakFrames)
             if (frame == number)
                 PressCtrlBreak();
-        for (uint32_t frame : Given.KeyFrames)
+        for (uint32_t frame : Plan.KeyFrames)
             if (frame == number)
                 PressKey(SpaceKeystroke);
         bool goOn = true;
         for (Front *watcher : Watchers)
             goOn = watcher->Frame(number, picture) && goOn;
-        return goOn && number < Given.UntilFrame;
+        return goOn && number < Plan.UntilFrame;
     }
 
     bool VideoMode(uint8_t mode) override
@@ -35,7 +35,7 @@ class ScriptedFront final : public Front {
     }
 
   private:
-    const Script &Given; // the keystrokes, breaks and last frame of this run
+    const Script &Plan; // the keystrokes, breaks and last frame of this run
     const std::vector<Front *> &Watchers;
 };
 

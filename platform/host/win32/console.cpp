@@ -13,7 +13,8 @@
 // Set by the console's handler thread, taken by the next frame.
 static volatile LONG BreakPending;
 
-static bool Given(DWORD which)
+// Whether the standard handle which leads somewhere (a file, a pipe, a console).
+static bool IsOpen(DWORD which)
 {
     HANDLE handle = GetStdHandle(which);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
@@ -23,7 +24,7 @@ static bool Given(DWORD which)
 // Attached even where both are redirected: that console's Ctrl+C is still the user's.
 void UseParentConsole()
 {
-    bool out = Given(STD_OUTPUT_HANDLE), err = Given(STD_ERROR_HANDLE);
+    bool out = IsOpen(STD_OUTPUT_HANDLE), err = IsOpen(STD_ERROR_HANDLE);
     if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
     if (!out)
