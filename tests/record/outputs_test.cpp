@@ -147,6 +147,21 @@ Finished RunWithMounts(const std::string &mounts, const Args &args, const HowToR
     return RunProgram("/usr/bin/unshare", line, how);
 }
 
+// Whether a mount namespace of the tests' own can be made here: not in a chroot, whose root is
+// no mount point that unshare could make private.
+bool MountsWork()
+{
+    static const bool works = RunProgram("/usr/bin/unshare", {"-m", "true"}).Status == 0;
+    return works;
+}
+
+// Whether nobody can run a program here: not where a folder above the build is root's alone.
+bool NobodyRuns()
+{
+    static const bool runs = RunAsNobody({"--version"}).Status == 0;
+    return runs;
+}
+
 // Makes DIR/f, of mode, readable by everyone on the way.
 void MakeFolder(const std::string &dir, mode_t mode)
 {
@@ -348,6 +363,9 @@ TEST_P(UnreplaceableTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
     const Unreplaceable &u = GetParam();
     if (geteuid() != 0)
         GTEST_SKIP() << "mounts and other users need root";
+    if (u.Mounts != nullptr ? !MountsWork() : !NobodyRuns())
+        GTEST_SKIP() << (u.Mounts != nullptr ? "no mount namespace of the tests' own here"
+                                             : "nobody cannot run a program here");
     TempDir folder;
     u.Prepare(folder.Path());
     std::vector<std::string> before = folder.Names(), inF = NamesIn(folder / "f");
@@ -371,6 +389,8 @@ TEST(Outputs, AFileOfAnotherDeviceThanItsFolderIsReplacedWhereNoMountIsBetween)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounts need root";
+    if (!MountsWork())
+        GTEST_SKIP() << "no mount namespace of the tests' own here";
     TempDir folder;
     for (const char *name : {"l", "up", "work", "f"})
         ASSERT_EQ(mkdir((folder / name).c_str(), 0700), 0);
@@ -445,6 +465,8 @@ TEST_P(ReplacedTest, KeepsItsModeOwnerAndGroupAndAHardLinkKeepsTheOldFile)
     const Replaced &r = GetParam();
     if ((r.Owner != Own || r.Group != Own || r.AsNobody) && geteuid() != 0)
         GTEST_SKIP() << "only root gives a file to someone else";
+    if (r.AsNobody && !NobodyRuns())
+        GTEST_SKIP() << "nobody cannot run a program here";
     TempDir folder;
     MakeFolder(folder.Path(), r.Folder.Mode);
     ASSERT_EQ(chown((folder / "f").c_str(), r.Folder.Owner, Own), 0);

@@ -8,7 +8,8 @@ set -u
 program=$1
 version=$2
 master_prefix=$3
-work=$(mktemp -d)
+# Beside the master prefix, whose files it links: hard links stay on one file system.
+work=$(mktemp -d "$(dirname "$master_prefix")/options.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 cp -al "$master_prefix" "$work/prefix"

@@ -58,7 +58,8 @@ if [ "$program" = --list ]; then
     exit 0
 fi
 
-work=$(mktemp -d)
+# Beside the master prefix, whose files the case links: hard links stay on one file system.
+work=$(mktemp -d "$(dirname "$master_prefix")/case.XXXXXX")
 xvfb_pid=""
 program_pid=""
 area_x="" area_y="" area_size=""
