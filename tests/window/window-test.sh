@@ -1,7 +1,8 @@
 #!/bin/bash
 # intro in a real window under a private Xvfb, driven by xdotool.
 # Usage: window-test.sh INTRO CASE PROBE WM   (the x-window-probe and x-fullscreen-wm helpers)
-# Every case waits for events of the show (its window, its closing screen), never for a speed.
+# Every case waits for what the program itself does (its window mapped, moved or drawn, a frame
+# shown after another, its exit), never for a time: each limit is only a guard against a hang.
 set -u
 
 intro=$1
@@ -36,6 +37,17 @@ fail() {
     exit 1
 }
 
+# Poll until the command after $1 succeeds; false after $1 s (a guard against a hang, never a
+# speed).
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -le "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
 # A private X server on a free display, through the helper every X test uses.
 start_xvfb() {
     local started
@@ -63,24 +75,21 @@ start_intro() {
 
 # The intro's window, once it is mapped; focused, so that XTEST keys go to it.
 wait_window() {
-    window=$(timeout 20 xdotool search --sync --name Zambrelloquintex 2>/dev/null | head -1)
-    [ -n "$window" ] || fail "no window titled Zambrelloquintex"
+    window=$(timeout 60 xdotool search --sync --name Zambrelloquintex 2>/dev/null | head -1)
+    [ -n "$window" ] || fail "no window titled Zambrelloquintex mapped within 60 s"
     xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 }
 
+running() { kill -0 "$intro_pid" 2>/dev/null; }
+ended() { ! running; }
+
 # Wait (up to $1 s, a guard against a hang) for intro to end; its exit code in intro_rc.
 wait_exit() {
-    for _ in $(seq $(($1 * 10))); do
-        kill -0 "$intro_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$intro_pid" 2>/dev/null && fail "intro still runs after $1 s"
+    wait_for "$1" ended || fail "intro still runs after $1 s"
     wait "$intro_pid"
     intro_rc=$?
     intro_pid=""
 }
-
-running() { kill -0 "$intro_pid" 2>/dev/null; }
 
 expect_rc() { [ "$intro_rc" = "$1" ] || fail "exit code $intro_rc, expected $1"; }
 
@@ -135,15 +144,26 @@ wait_starfield() {
     wait_picture 30 $(closing_text 0 0)
 }
 
-# Wait (up to 5 s) until X has the window at $1 ("X,Y") and of size $2 ("WxH").
+# True when X has the window at $1 ("X,Y") and of size $2 ("WxH"); what X said in $work/geometry.
+geometry_is() {
+    running || fail "intro ended while waiting for its window to be $2 at $1"
+    xdotool getwindowgeometry "$window" | tr -d '\n' >"$work/geometry"
+    case $(cat "$work/geometry") in *"Position: $1 "*"Geometry: $2"*) return 0 ;; esac
+    return 1
+}
+
+# Wait (up to 20 s) until X has the window at $1 ("X,Y") and of size $2 ("WxH").
 wait_geometry() {
-    local geometry=""
-    for _ in $(seq 50); do
-        geometry=$(xdotool getwindowgeometry "$window" | tr -d '\n')
-        case $geometry in *"Position: $1 "*"Geometry: $2"*) return 0 ;; esac
-        sleep 0.1
-    done
-    fail "the window is not $2 at $1: $geometry"
+    wait_for 20 geometry_is "$1" "$2" ||
+        fail "the window is not $2 at $1 after 20 s: $(cat "$work/geometry")"
+}
+
+# The show goes on: the window shows three more frames (three changes of its picture, each a
+# frame shown after the last: the stars move at every frame). $1: what it must not have ended on.
+frames_go_on() {
+    "$probe" changes "$window" 3 30 >"$work/probe" 2>&1 && running && return 0
+    running || fail "intro ended on $1"
+    fail "no frames after $1: $(head -4 "$work/probe")"
 }
 
 # The window comes at 960x720; it is moved to the screen's corner so that all of it can be read.
@@ -156,7 +176,8 @@ case_key_in_starfield() {
     start_xvfb
     start_intro
     wait_window
-    sleep 4 # the starfield starts about 2.05 s after the window appears
+    place_window
+    wait_starfield
     xdotool key space
     wait_exit 10
     expect_rc 0
@@ -175,27 +196,26 @@ case_ctrl_c_in_starfield() {
     expect_silent
 }
 
-# Modifiers and locks alone, Pause without Ctrl and Alt+Enter make no keystroke: the starfield
-# goes on (still running, still showing the closing screen a while later) until a space.
+# Modifiers and locks alone, Pause without Ctrl and Alt+Enter make no keystroke. The starfield
+# ends at the first frame that finds a keystroke waiting. The keys go in ahead of an Alt+Enter,
+# in one xdotool call (so in that order): once the window is over the screen, intro has taken
+# them all, and frames shown after that prove that none was a keystroke. The same for a second
+# Alt+Enter, and then a space ends the show.
 case_no_keystroke_keys() {
     start_xvfb
     start_intro
     wait_window
     place_window
     wait_starfield
-    local key
-    for key in Shift_L Shift_R Control_L Control_R Alt_L Super_L ISO_Level3_Shift \
-        Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Scroll_Lock Pause; do
-        xdotool key "$key"
-    done
-    sleep 1.5
-    running || fail "intro ended on a modifier, lock or Pause key"
+    xdotool key Shift_L Shift_R Control_L Control_R Alt_L Super_L ISO_Level3_Shift \
+        Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Scroll_Lock Pause alt+Return
+    wait_geometry 0,0 1280x1024
+    frames_go_on "a modifier, lock or Pause key or Alt+Enter"
+    xdotool key alt+Return
+    wait_geometry 0,0 960x720
+    frames_go_on "the second Alt+Enter"
     # shellcheck disable=SC2046
     wait_picture 10 $(closing_text 0 0)
-    xdotool key alt+Return
-    xdotool key alt+Return
-    sleep 1.5
-    running || fail "intro ended on Alt+Enter"
     xdotool key space
     wait_exit 10
     expect_rc 0
@@ -222,18 +242,11 @@ case_sigint_during_start_up() {
     "$probe" grab <"$work/hold" >"$work/grab" 2>&1 &
     grab_pid=$!
     exec 5>"$work/hold"
-    for _ in $(seq 100); do
-        grep -q grabbed "$work/grab" && break
-        sleep 0.05
-    done
-    grep -q grabbed "$work/grab" || fail "cannot grab the X server: $(cat "$work/grab")"
+    wait_for 30 grep -q grabbed "$work/grab" ||
+        fail "cannot grab the X server within 30 s: $(cat "$work/grab")"
     start_intro 5>&-
     # A socket open: SDL is connecting to the display, well past main's first step.
-    for _ in $(seq 200); do
-        ls -l "/proc/$intro_pid/fd" 2>/dev/null | grep -q 'socket:' && break
-        running || fail "intro ended before it connected to the display"
-        sleep 0.05
-    done
+    wait_for 30 connecting || fail "intro opened no socket to the display within 30 s"
     kill -INT "$intro_pid"
     exec 5>&- # the grab ends: SDL's start-up goes on
     wait "$grab_pid"
@@ -241,6 +254,12 @@ case_sigint_during_start_up() {
     wait_exit 30
     expect_rc 255
     expect_break_output
+}
+
+# intro has a socket open, or has ended (said as a failure).
+connecting() {
+    running || fail "intro ended before it connected to the display"
+    ls -l "/proc/$intro_pid/fd" 2>/dev/null | grep -q 'socket:'
 }
 
 # Started with SIGINT ignored (a shell's background job), intro leaves it ignored: no break.
@@ -474,11 +493,8 @@ case_larger_than_drawable() {
 start_wm() {
     "$fullscreen_wm" >"$work/wm" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
-        grep -q managing "$work/wm" && break
-        sleep 0.05
-    done
-    grep -q managing "$work/wm" || fail "the window manager did not start: $(cat "$work/wm")"
+    wait_for 30 grep -q managing "$work/wm" ||
+        fail "the window manager did not start within 30 s: $(cat "$work/wm")"
 }
 
 # The window manager's log: "managing", then for each press "fullscreen W" and "windowed W".
