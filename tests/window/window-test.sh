@@ -48,10 +48,11 @@ wait_for() {
     done
 }
 
-# A private X server on a free display, through the helper every X test uses.
+# A private X server on a free display, through the helper every X test uses; its screen $1
+# (1280x1024x24 unless given).
 start_xvfb() {
     local started
-    started=$("$support/start-xvfb.sh" 1280x1024x24 "$work/xvfb.log") ||
+    started=$("$support/start-xvfb.sh" "${1:-1280x1024x24}" "$work/xvfb.log") ||
         fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     read -r DISPLAY xvfb_pid <<<"$started"
     export DISPLAY
@@ -111,21 +112,6 @@ expect_break_output() {
 # 75 = (31,63,55).
 c71=9EFF7D c72=7DFF7D c73=7DFF9E c74=7DFFBE c75=7DFFDF black=000000
 
-# Rectangles of window pixels (x0 y0 x1 y1 colour) showing the "V" and the "A" that begin the
-# closing screen's first line (top row at y = 10, "V" at x = 10..13, "A" at x = 16..18), for a
-# picture area at (ox, oy), 3 window pixels per picture column and 3.6 per row: the middle
-# window row of picture rows 10 to 14 is oy + 37, 41, 45, 48, 52.
-closing_text() {
-    local ox=$1 oy=$2
-    echo "$((ox + 30)) $((oy + 37)) $((ox + 32)) $((oy + 37)) $c71" \
-        "$((ox + 39)) $((oy + 37)) $((ox + 41)) $((oy + 37)) $c71" \
-        "$((ox + 48)) $((oy + 37)) $((ox + 56)) $((oy + 37)) $c71" \
-        "$((ox + 30)) $((oy + 41)) $((ox + 32)) $((oy + 41)) $c72" \
-        "$((ox + 30)) $((oy + 45)) $((ox + 35)) $((oy + 45)) $c73" \
-        "$((ox + 33)) $((oy + 48)) $((ox + 35)) $((oy + 48)) $c74" \
-        "$((ox + 33)) $((oy + 52)) $((ox + 41)) $((oy + 52)) $c75"
-}
-
 # Wait (up to $1 s) until the window shows the given rectangles; show the last mismatch if not.
 wait_picture() {
     local limit=$1
@@ -138,10 +124,27 @@ wait_picture() {
     fail "the window does not show the expected picture: $(head -4 "$work/probe")"
 }
 
-# The closing screen is drawn once the starfield is about to run: then it certainly runs.
+# The closing screen is drawn once the starfield is about to run: then it certainly runs. $1: the
+# window's size (960x720 unless given), a row of pictures.
 wait_starfield() {
     # shellcheck disable=SC2046
-    wait_picture 30 $(closing_text 0 0)
+    wait_picture 30 $(picture_of "${1:-960x720}")
+}
+
+# The probe's rectangles for the row of pictures of size $1.
+picture_of() {
+    local row
+    for row in "${pictures[@]}"; do
+        # shellcheck disable=SC2086
+        set -- "$1" $row
+        [ "$1" = "$2" ] && {
+            shift 2
+            picture_at "$@"
+            return 0
+        }
+        set -- "$1"
+    done
+    fail "no picture worked out for a $1 window"
 }
 
 # True when X has the window at $1 ("X,Y") and of size $2 ("WxH"); what X said in $work/geometry.
@@ -166,8 +169,10 @@ frames_go_on() {
     fail "no frames after $1: $(head -4 "$work/probe")"
 }
 
-# The window comes at 960x720; it is moved to the screen's corner so that all of it can be read.
+# The window made 960x720 (3 window pixels a column) at the screen's corner: the size the cases
+# that type keys read their picture at.
 place_window() {
+    xdotool windowsize "$window" 960 720
     xdotool windowmove "$window" 0 0
     wait_geometry 0,0 960x720
 }
@@ -215,7 +220,7 @@ case_no_keystroke_keys() {
     wait_geometry 0,0 960x720
     frames_go_on "the second Alt+Enter"
     # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 0 0)
+    wait_picture 10 $(picture_of 960x720)
     xdotool key space
     wait_exit 10
     expect_rc 0
@@ -320,7 +325,7 @@ case_close_in_title() {
 # Where they land, worked out by hand: the area is the largest 4:3 that fits, rounded down,
 # centred; picture pixel i of n starts at window pixel round(i * size / n), halves up. A row:
 #   size | column 13 | "A" | rows 10, 11, 12, 13, 14 (first and last window row each) | black
-picture_sizes=(
+pictures=(
     # 3 columns and 3.6 rows a pixel: 36, 39.6, 43.2, 46.8, 50.4, 54
     "960x720   39 41    48 56    36 39  40 42  43 46  47 49  50 53"
     # the same area at x = 120, black left and right
@@ -334,9 +339,22 @@ picture_sizes=(
     "700x600   28 30    35 41    63 65  66 68  69 70  71 73  74 75  0 0 699 36  0 562 699 599"
     # 933 x 700 at x = 33; 2.916 columns (37.90, 40.82; 46.65, 55.40), 3.5 rows
     "1000x700  71 73    80 87    35 38  39 41  42 45  46 48  49 52  0 0 32 699  966 0 999 699"
+    # 2 columns (26, 28; 32, 38), 2.4 rows (24, 26.4, 28.8, 31.2, 33.6, 36)
+    "640x480   26 27    32 37    24 25  26 28  29 30  31 33  34 35"
+    # 4 columns (52, 56; 64, 76), 4.8 rows (48, 52.8, 57.6, 62.4, 67.2, 72)
+    "1280x960  52 55    64 75    48 52  53 57  58 61  62 66  67 71"
+    # the whole 1280x1024 screen: the same area at y = 32, black above and below
+    "1280x1024 52 55    64 75    80 84  85 89  90 93  94 98  99 103  0 0 1279 31  0 992 1279 1023"
+    # 266 x 200 (320 x 200 at 4:3), 0.83125 columns (10.81, 11.64; 13.3, 15.79), 1 row
+    "266x200   11 11    13 15    10 10  11 11  12 12  13 13  14 14"
+    # the whole 320x200 screen: the same area at x = 27, black left and right
+    "320x200   38 38    40 42    10 10  11 11  12 12  13 13  14 14  0 0 26 199  293 0 319 199"
 )
 
-# The probe's rectangles for one row of picture_sizes (without its size).
+# The sizes a running window is made, one after another, in case_picture.
+resized=(960x720 1200x720 960x900 1000x750 700x600 1000x700 640x480 1280x960)
+
+# The probe's rectangles for one row of pictures (without its size).
 picture_at() {
     local v0=$1 v1=$2 a0=$3 a1=$4
     shift 4
@@ -363,15 +381,11 @@ case_picture() {
     wait_window
     place_window
     wait_starfield
-    local row size
-    for row in "${picture_sizes[@]}"; do
-        # shellcheck disable=SC2086
-        set -- $row
-        size=$1
-        shift
+    local size
+    for size in "${resized[@]}"; do
         xdotool windowsize "$window" "${size%x*}" "${size#*x}"
         # shellcheck disable=SC2046
-        wait_picture 10 $(picture_at "$@")
+        wait_picture 10 $(picture_of "$size")
     done
     xdotool key space
     wait_exit 10
@@ -388,71 +402,7 @@ case_picture_after_expose() {
     wait_starfield
     "$probe" cover "$window" || fail "cannot cover the window"
     # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 0 0)
-    xdotool key space
-    wait_exit 10
-    expect_rc 0
-    expect_silent
-}
-
-# The picture over the whole 1280x1024 screen, in picture_sizes' form: the area is 1280x960 at
-# y = 32, 4 window pixels a column (13: 52..55; "A": 64..75) and 4.8 a row (10 to 15 start at
-# 32 + 48, 52.8, 57.6, 62.4, 67.2, 72), black above and below.
-fullscreen_picture="52 55  64 75  80 84  85 89  90 93  94 98  99 103  0 0 1279 31  0 992 1279 1023"
-
-# Alt+Enter, twice over: the window over the whole screen (0,0 1280x1024), then back at
-# PLACE SIZE, each time with the picture drawn for the size it has.
-toggle_fullscreen_twice() {
-    local press
-    for press in first second; do
-        xdotool key alt+Return
-        wait_geometry 0,0 1280x1024
-        # shellcheck disable=SC2046,SC2086
-        wait_picture 10 $(picture_at $fullscreen_picture) || fail "$press fullscreen"
-        xdotool key alt+Return
-        wait_geometry "$1" "$2"
-        # shellcheck disable=SC2046
-        wait_picture 10 $(closing_text 0 0) || fail "$press return to the window"
-    done
-}
-
-# No window manager runs here, so nothing obeys SDL's fullscreen request: Alt+Enter itself puts
-# the window over the whole screen and back where it was, press after press, and the picture is
-# drawn for the size the window has.
-case_fullscreen_without_wm() {
-    start_xvfb
-    start_intro
-    wait_window
-    place_window
-    wait_starfield
-    toggle_fullscreen_twice 0,0 960x720
-    xdotool key space
-    wait_exit 10
-    expect_rc 0
-    expect_silent
-}
-
-# A start in fullscreen: the window over the whole screen, then at Alt+Enter the window of a
-# plain start, 960x720 centred at ((1280 - 960) / 2, (1024 - 720) / 2), each with its picture.
-fullscreen_then_window() {
-    wait_window
-    wait_geometry 0,0 1280x1024
-    # shellcheck disable=SC2046,SC2086
-    wait_picture 30 $(picture_at $fullscreen_picture)
-    xdotool key alt+Return
-    wait_geometry 160,152 960x720
-    # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 0 0)
-}
-
-# --fullscreen: the window starts over the whole screen; Alt+Enter gives the window of a plain
-# start, and the screen again.
-case_fullscreen_option() {
-    start_xvfb
-    start_intro "$work/out" "" --fullscreen
-    fullscreen_then_window
-    xdotool key alt+Return
-    wait_geometry 0,0 1280x1024
+    wait_picture 10 $(picture_of 960x720)
     xdotool key space
     wait_exit 10
     expect_rc 0
@@ -482,62 +432,176 @@ case_larger_than_drawable() {
     xdotool windowsize "$window" 960 720
     place_window
     # shellcheck disable=SC2046
-    wait_picture 10 $(closing_text 0 0)
+    wait_picture 10 $(picture_of 960x720)
     xdotool key space
     wait_exit 10
     expect_rc 0
     expect_silent
 }
 
-# x-fullscreen-wm as the window manager; its log in $work/wm.
+# x-fullscreen-wm as the window manager, with these options; its log in $work/wm. One that is
+# --gone has ended before this returns.
 start_wm() {
-    "$fullscreen_wm" >"$work/wm" 2>&1 &
+    "$fullscreen_wm" "$@" >"$work/wm" 2>&1 &
     wm_pid=$!
     wait_for 30 grep -q managing "$work/wm" ||
         fail "the window manager did not start within 30 s: $(cat "$work/wm")"
+    case " $* " in *" --gone "*)
+        wait "$wm_pid" || fail "the window manager did not end: $(cat "$work/wm")"
+        wm_pid=""
+        ;;
+    esac
 }
 
-# The window manager's log: "managing", then for each press "fullscreen W" and "windowed W".
+# The window manager's log: "managing", then one line for each request ("fullscreen" or
+# "windowed", each naming the window).
 expect_wm_log() {
-    : >"$work/expected"
-    echo managing >>"$work/expected"
-    for _ in $(seq "$1"); do
-        printf 'fullscreen %d\nwindowed %d\n' "$window" "$window" >>"$work/expected"
+    echo managing >"$work/expected"
+    local state
+    for state in "$@"; do
+        echo "$state $window" >>"$work/expected"
     done
     cmp -s "$work/wm" "$work/expected" || fail "the window manager was asked: $(cat "$work/wm")"
 }
 
-# With a window manager that does fullscreen (x-fullscreen-wm, which knows nothing else),
-# Alt+Enter leaves it to the manager: it puts the window over the screen and back where it was
-# (centred, as it came), and its log shows that it was asked each time.
-case_fullscreen_with_wm() {
-    start_xvfb
-    start_wm
-    start_intro
+# A row's screen, window manager and intro's options set up: Xvfb at the screen, the manager
+# started ("-": none; "wm OPTIONS": x-fullscreen-wm with them), intro started with the options
+# ("-": none) and its window found.
+start_row() {
+    start_xvfb "$1"
+    # shellcheck disable=SC2086
+    [ "$2" = - ] || start_wm ${2#wm}
+    local options=$3
+    [ "$options" = - ] && options=""
+    # shellcheck disable=SC2086
+    start_intro "$work/out" "" $options
     wait_window
-    wait_geometry 160,152 960x720
-    wait_starfield
-    toggle_fullscreen_twice 160,152 960x720
-    expect_wm_log 2
+}
+
+# The first window: its size the largest whole multiple of 320x240 (else the largest 4:3) that
+# fits the work area less the frame, the frame centred in the work area (halves down). Worked
+# out by hand from the screen, the manager's work area and frame (a manager that does not say
+# its frame is taken to have a 32-row title bar and 4-pixel borders); with no manager, the
+# whole display and no frame.
+#   name | screen | manager | the window: place, size
+first_windows=(
+    # 640x480 is exactly 2 times
+    "first_window_640x480|640x480x24|-|0,0 640x480"
+    # 1280x960 at y = (1024 - 960) / 2
+    "first_window_1280x1024|1280x1024x24|-|0,32 1280x960"
+    # 1022x540 left: 2 times; the frame 642x508 at ((1024 - 642) / 2, 32 + (568 - 508) / 2),
+    # the window 1, 23 further in
+    "first_window_1024x600_wm|1024x600x24|wm --workarea 0,32,1024,568 --frame 1,1,23,5|192,85 640x480"
+    # the guessed frame: 1016x564 left, 2 times; the frame 648x516 at (188, 42), and no frame
+    # drawn, so the window is there
+    "first_window_1024x600_unframed_wm|1024x600x24|wm|188,42 640x480"
+    # a 28-row panel below: 1022x712 left, 2 times, not the 3 of the whole 1024x768; the frame
+    # 642x508 at (191, (740 - 508) / 2), the window 1, 23 further in
+    "first_window_1024x768_panel|1024x768x24|wm --workarea 0,0,1024,740 --frame 1,1,23,5|192,139 640x480"
+    # 320x200: 266x200 at x = (320 - 266) / 2
+    "first_window_320x200|320x200x24|-|27,0 266x200"
+)
+
+# A row of first_windows: the window comes at its place and size, with its picture.
+first_window() {
+    local screen=$1 manager=$2 place=${3% *} size=${3#* }
+    start_row "$screen" "$manager" -
+    wait_geometry "$place" "$size"
+    wait_starfield "$size"
     xdotool key space
     wait_exit 10
     expect_rc 0
     expect_silent
 }
 
-# --fullscreen with that window manager: it is asked at once, and Alt+Enter asks it back.
-case_fullscreen_option_with_wm() {
-    start_xvfb
-    start_wm
-    start_intro "$work/out" "" --fullscreen
-    fullscreen_then_window
-    expect_wm_log 1
+# Alt+Enter between the window and the whole screen. Where a live manager says it does
+# fullscreen, the manager is asked (its log shows each request) and puts the window over the
+# screen and back where it was; elsewhere nothing obeys SDL's request, and intro itself puts the
+# window over the screen and back where it was. Each time the picture is drawn for the size the
+# window has. With --fullscreen the window starts over the screen, Alt+Enter gives the window of
+# a plain start (first_windows' rule), and the screen again; else the window is where it came
+# (or where another program moved it: "moved PLACE SIZE") and goes over the screen twice.
+#   name | screen | manager | intro's options | the window
+fullscreens=(
+    "fullscreen_without_wm|1280x1024x24|-|-|moved 0,0 960x720"
+    "fullscreen_option|1280x1024x24|-|--fullscreen|0,32 1280x960"
+    "fullscreen_with_wm|1280x1024x24|wm|-|156,134 960x720"
+    "fullscreen_option_with_wm|1280x1024x24|wm|--fullscreen|156,134 960x720"
+    # the smallest window is no larger than the first: the screen, not 320x240
+    "fullscreen_option_on_320x200|320x200x24|-|--fullscreen|27,0 266x200"
+)
+
+# Wait until the window is at $1 and of size $2, showing its picture; $3 says when.
+expect_window() {
+    wait_geometry "$1" "$2"
+    # shellcheck disable=SC2046
+    wait_picture 30 $(picture_of "$2") || fail "$3"
+}
+
+# True when the manager of a row ($1) is live and says it does fullscreen.
+does_fullscreen() {
+    case " $1 " in " wm "*) ;; *) return 1 ;; esac
+    case " $1 " in *" --gone "* | *" --no-fullscreen "*) return 1 ;; esac
+}
+
+# A row of fullscreens.
+fullscreen() {
+    local screen=$1 manager=$2 options=$3 window_at=$4 full
+    full=${screen%x*}
+    full="0,0 $full"
+    start_row "$screen" "$manager" "$options"
+    case $window_at in moved*)
+        window_at=${window_at#moved }
+        local place=${window_at% *} size=${window_at#* }
+        xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+        xdotool windowmove "$window" "${place%,*}" "${place#*,}"
+        ;;
+    esac
+    if [ "$options" = --fullscreen ]; then
+        expect_window $full "the window does not start over the screen"
+        xdotool key alt+Return
+        expect_window $window_at "Alt+Enter does not give the window"
+        xdotool key alt+Return
+        expect_window $full "the second Alt+Enter does not give the screen"
+        ! does_fullscreen "$manager" || expect_wm_log fullscreen windowed fullscreen
+    else
+        expect_window $window_at "the window is not where it came"
+        local press
+        for press in first second; do
+            xdotool key alt+Return
+            expect_window $full "the $press Alt+Enter does not give the screen"
+            xdotool key alt+Return
+            expect_window $window_at "the $press Alt+Enter back does not give the window"
+        done
+        ! does_fullscreen "$manager" || expect_wm_log fullscreen windowed fullscreen windowed
+    fi
+    # a manager that does not do fullscreen is never asked
+    does_fullscreen "$manager" || [ "$manager" = - ] || expect_wm_log
     xdotool key space
     wait_exit 10
     expect_rc 0
     expect_silent
 }
 
-declare -F "case_$case_name" >/dev/null || { echo "no such case: $case_name" >&2; exit 2; }
-"case_$case_name"
+# The row of table $2 named $1, as the arguments of function $3; false when there is none.
+run_row() {
+    local -n rows=$2
+    local row
+    for row in "${rows[@]}"; do
+        [ "${row%%|*}" = "$1" ] || continue
+        local fields
+        IFS='|' read -r -a fields <<<"${row#*|}"
+        "$3" "${fields[@]}"
+        return 0
+    done
+    return 1
+}
+
+if declare -F "case_$case_name" >/dev/null; then
+    "case_$case_name"
+elif ! run_row "$case_name" first_windows first_window &&
+    ! run_row "$case_name" fullscreens fullscreen; then
+    echo "no such case: $case_name" >&2
+    exit 2
+fi
 echo "ok ($case_name)"

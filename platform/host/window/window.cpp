@@ -10,8 +10,6 @@
 #include "keymap.h"
 #include "placement.h"
 
-// 960 x 720: mode 13h's 320 x 200 three times wide, at 4:3.
-enum { StartWidth = 960, StartHeight = 720, MinimumWidth = ScreenWidth, MinimumHeight = 240 };
 static const char Title[] = "Zambrelloquintex Intro";
 
 // Set by SIGINT's handler, taken by the next frame: a handler can reach nothing else.
@@ -93,16 +91,24 @@ bool StartVideo()
 
 void StopVideo() { SDL_Quit(); }
 
-// The window at its first size, drawn through its surface; false on failure.
+// The window at its first size and place (FirstWindowPlace in the room the desktop gives it),
+// shown, and drawn through its surface; false on failure.
 bool WindowFront::Open()
 {
     Window.reset(SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  StartWidth, StartHeight, SDL_WINDOW_RESIZABLE));
+                                  ScreenWidth, ScreenHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (Window == nullptr)
         return false;
     OwnFullscreen = false;
-    SDL_SetWindowMinimumSize(Window.get(), MinimumWidth, MinimumHeight);
+    WindowRoom room = RoomForWindow(Window.get());
+    FirstPlace place = FirstWindowPlace(room.Usable, room.Frame);
+    WindowSize least = MinimumWindowSize(place.Size);
+    SDL_SetWindowMinimumSize(Window.get(), least.Width, least.Height);
     SDL_SetWindowMaximumSize(Window.get(), LargestWindowSide, LargestWindowSide);
+    SDL_SetWindowSize(Window.get(), place.Size.Width, place.Size.Height);
+    SDL_SetWindowPosition(Window.get(), place.X, place.Y);
+    SDL_ShowWindow(Window.get());
     if (SDL_GetWindowSurface(Window.get()) == nullptr)
         return false;
     if (StartFullscreen)
