@@ -500,6 +500,9 @@ first_windows=(
     "first_window_1024x768_panel|1024x768x24|wm --workarea 0,0,1024,740 --frame 1,1,23,5|192,139 640x480"
     # 320x200: 266x200 at x = (320 - 266) / 2
     "first_window_320x200|320x200x24|-|27,0 266x200"
+    # a manager that has gone, its check window with it, its properties left on the root: no
+    # manager, so no frame
+    "first_window_wm_gone|640x480x24|wm --gone --workarea 0,0,640,400|0,0 640x480"
 )
 
 # A row of first_windows: the window comes at its place and size, with its picture.
@@ -529,6 +532,12 @@ fullscreens=(
     "fullscreen_option_with_wm|1280x1024x24|wm|--fullscreen|156,134 960x720"
     # the smallest window is no larger than the first: the screen, not 320x240
     "fullscreen_option_on_320x200|320x200x24|-|--fullscreen|27,0 266x200"
+    # a manager that has gone but left its check window's id on the root: nobody to ask
+    "fullscreen_wm_gone|1280x1024x24|wm --gone|-|0,32 1280x960"
+    "fullscreen_option_wm_gone|1280x1024x24|wm --gone|--fullscreen|0,32 1280x960"
+    # a live manager that does not list _NET_WM_STATE_FULLSCREEN: it is not asked
+    "fullscreen_wm_without_fullscreen|1280x1024x24|wm --no-fullscreen|-|156,134 960x720"
+    "fullscreen_option_wm_without_fullscreen|1280x1024x24|wm --no-fullscreen|--fullscreen|156,134 960x720"
 )
 
 # Wait until the window is at $1 and of size $2, showing its picture; $3 says when.
