@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "../platform/pc.h"
+#include "../pc/pc.h"
 
 // Colour indices of the default mode 13h palette that the show draws with.
 enum : uint8_t {

@@ -1,6 +1,6 @@
 #include "intro.h"
 
-#include "../platform/pc.h"
+#include "../pc/pc.h"
 
 void WaitMilliseconds(uint16_t ms)
 {

@@ -1,5 +1,5 @@
 // Keyboard BIOS, INT 16h.
-#include "../pc.h"
+#include "../../pc/pc.h"
 
 bool PcKeyWaiting(void)
 {

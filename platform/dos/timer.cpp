@@ -2,7 +2,7 @@
 //
 // The BIOS programs PIT channel 0 to count 65,536 clocks per tick (IRQ 0, INT 8), and INT 8
 // counts the ticks at 0040:006Ch from midnight: 1,573,040 (1800B0h) a day, then 0 again.
-#include "../pc.h"
+#include "../../pc/pc.h"
 
 #include "ports.h"
 

@@ -1,5 +1,5 @@
 // Video BIOS: the mode switch and the teletype.
-#include "../pc.h"
+#include "../../pc/pc.h"
 
 void PcSetVideoMode(uint8_t mode)
 {

@@ -1,13 +1,13 @@
 // The virtual VGA PC's state and clock: what the inline PC services (pc_inline.h) touch.
 //
 // Only <stdint.h>, so that the show's freestanding compile can include it through pc.h.
-// One machine exists, as one PC does: the seam functions of platform/pc.h act on host::Pc.
+// One machine exists, as one PC does: the seam functions of pc/pc.h act on host::Pc.
 #ifndef PLATFORM_HOST_MACHINE_STATE_H
 #define PLATFORM_HOST_MACHINE_STATE_H
 
 #include <stdint.h>
 
-#include "../pc_facts.h"
+#include "../../pc/pc_facts.h"
 
 namespace host {
 
@@ -35,8 +35,9 @@ constexpr Time FrameStart(uint64_t n) { return n * FrameUnits; }
 //
 // Where the PC service itself is the work (the mode switch, the clear's word stores), the cost
 // is what INTRO.COM measures in DOSBox at its shipped cycles (platform/dos/dosbox.conf). The
-// text writer's string work between its stores is CPU time no service sees: the title takes
-// 15 ms to draw here and about 0.22 s in DOSBox; frame 35 is the finished title on both.
+// text writer's string work between its stores is CPU time no service sees, so the title
+// draws faster here than in DOSBox (bench/dos-figures.sh prints DOSBox's phase times, and
+// dosbox.conf says what they are at its cycles); frame 35 is the finished title on both.
 // At which frame each phase of the show falls with these costs: tests/support/schedule.h.
 struct Costs {
     Time VideoLoad = Microseconds(4);

@@ -1,5 +1,5 @@
-// The PC services of platform/pc.h on the virtual PC; the hot ones are inline in pc_inline.h.
-#include "../pc.h"
+// The PC services of pc/pc.h on the virtual PC; the hot ones are inline in pc_inline.h.
+#include "../../pc/pc.h"
 
 #include "machine.h"
 

@@ -7,7 +7,7 @@
 #include "driver/intro.h"
 #include "effects/random.h"
 #include "fresh_pc.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "schedule.h"
 #include "text/writer.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/intro.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "fresh_pc.h"
 
 namespace {

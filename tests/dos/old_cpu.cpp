@@ -11,7 +11,7 @@
 // Command tail: 8086|286|386|8086ops NAME.COM. Writes OLDCPU.TXT:
 //   model <m> / steps <n> / pushf <n> / printed "<text, CR and LF as \r and \n>" /
 //   then one of: exit <code> | int <nn> <ax> | newer <opcode> <ip> | limit
-#include "../../platform/pc.h"
+#include "../../pc/pc.h"
 #include "dos_calls.h"
 
 // What TrapHandler (trace_step.S) hands OnStep, and takes back: FLAGS and the top word.

@@ -15,7 +15,7 @@
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
 // buffer, whether INT 1Bh holds its earlier vector, and at which ticks of the run the show's
 // phases were on the screen (sampled at every tick).
-#include "../../platform/pc.h"
+#include "../../pc/pc.h"
 #include "dos_calls.h"
 #include "ports.h"
 #include "probe_state.h"

@@ -1,7 +1,7 @@
 // TIMECHK.COM: PcTimerClocks read as fast as it goes for a number of ticks (default 40, or the
 // decimal number of the command tail). It must never run backwards, never jump by a tick, and
 // agree with the BIOS tick count. Writes TIMECHK.TXT; exit code 0 when all held, 1 otherwise.
-#include "../../platform/pc.h"
+#include "../../pc/pc.h"
 #include "dos_calls.h"
 #include "ports.h"
 

@@ -1,6 +1,7 @@
 // What intro-capture makes of its output paths before and after a run: files that are not
 // regular, one file under two names, symbolic and hard links, modes, names as long as the file
-// system takes, and the temporary files of runs that were killed.
+// system takes, folders moved away during a run, and the temporary files of runs that were
+// killed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,10 +11,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -36,6 +39,13 @@ Args InFolder(Args args, const TempDir &folder)
 bool OneLine(const std::string &text)
 {
     return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+std::string FrameName(uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05u.png", unsigned(frame));
+    return name;
 }
 
 mode_t TypeOf(const std::string &path)
@@ -77,6 +87,23 @@ std::string Contents(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+bool HasTemporary(const std::vector<std::string> &names)
+{
+    return std::any_of(names.begin(), names.end(), [](const std::string &name) {
+        return name.find(".intro-capture-") != std::string::npos;
+    });
+}
+
+std::vector<std::string> NamesIn(const std::string &path)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto &entry : std::filesystem::directory_iterator(path, missing))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A run that would never end on its own: a refusal must come before it starts, or the test
 // kills it after 20 s and fails.
 HowToRun KilledIfItRuns()
@@ -88,6 +115,45 @@ HowToRun KilledIfItRuns()
 }
 
 const Args Endless = {"--until-frame", "4000000000"};
+
+Args With(Args line, const Args &more)
+{
+    line.insert(line.end(), more.begin(), more.end());
+    return line;
+}
+
+constexpr uid_t Own = uid_t(-1); // the test's own user or group
+constexpr uid_t Nobody = 65534;  // Debian's nobody, and its group nogroup
+constexpr gid_t Users = 100;
+
+// intro-capture run by nobody, also in group users (setpriv, which needs root), from a copy
+// that nobody can reach wherever the build is.
+Finished RunAsNobody(const Args &args, const HowToRun &how = {})
+{
+    TempDir bin;
+    chmod(bin.Path().c_str(), 0755);
+    std::filesystem::copy_file(INTRO_CAPTURE, bin / "intro-capture");
+    Args line = {"--reuid=65534", "--regid=65534", "--groups=100", bin / "intro-capture"};
+    line.insert(line.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/setpriv", line, how);
+}
+
+// intro-capture run after the shell line mounts in a mount namespace of its own (unshare -m,
+// which needs root): the mounts go with the run.
+Finished RunWithMounts(const std::string &mounts, const Args &args, const HowToRun &how = {})
+{
+    Args line = {"-m", "sh", "-c", mounts + " && exec \"$@\"", "sh", INTRO_CAPTURE};
+    line.insert(line.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/unshare", line, how);
+}
+
+// Makes DIR/f, of mode, readable by everyone on the way.
+void MakeFolder(const std::string &dir, mode_t mode)
+{
+    chmod(dir.c_str(), 0755);
+    mkdir((dir + "/f").c_str(), 0700);
+    chmod((dir + "/f").c_str(), mode);
+}
 
 struct NotRegular {
     const char *Name;
@@ -231,6 +297,94 @@ TEST_P(OneFileTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OneFileTest, testing::ValuesIn(OneFiles));
 
+// Files that no rename can replace: each is refused before the run, and nothing written.
+struct Unreplaceable {
+    const char *Name;
+    void (*Prepare)(const std::string &dir);
+    const char *Mounts; // a shell line run first, in the run's own mount namespace, or none
+    Args Line;          // run as nobody when there are no mounts
+    const char *Says;
+};
+
+void PrintTo(const Unreplaceable &u, std::ostream *out)
+{
+    *out << u.Name;
+}
+
+void MakeFileAndSource(const std::string &d, const char *name)
+{
+    MakeFile(d + "/" + name);
+    MakeFile(d + "/src", "src");
+}
+
+const Unreplaceable Unreplaceables[] = {
+    {"a bind-mounted recording", [](const std::string &d) { MakeFileAndSource(d, "a.mp4"); },
+     "mount --bind DIR/src DIR/a.mp4", {"--video", "DIR/a.mp4"},
+     "DIR/a.mp4: a mount point: it cannot be replaced"},
+    {"a bind-mounted still",
+     [](const std::string &d) { MakeFileAndSource(d, "frame-00035.png"); },
+     "mount --bind DIR/src DIR/frame-00035.png", {"--out", "DIR", "--frames", "35"},
+     "DIR/frame-00035.png: a mount point: it cannot be replaced"},
+    {"an immutable file", [](const std::string &d) { MakeFolder(d, 0700); },
+     "mount -t tmpfs tmpfs DIR/f && : >DIR/f/a.gif && chattr +i DIR/f/a.gif",
+     {"--gif", "DIR/f/a.gif"}, "DIR/f/a.gif: immutable or append-only: it cannot be replaced"},
+    {"an append-only file", [](const std::string &d) { MakeFolder(d, 0700); },
+     "mount -t tmpfs tmpfs DIR/f && : >DIR/f/a.png && chattr +a DIR/f/a.png",
+     {"--apng", "DIR/f/a.png"}, "DIR/f/a.png: immutable or append-only: it cannot be replaced"},
+    {"another user's file in a sticky folder",
+     [](const std::string &d) {
+         MakeFolder(d, 01777);
+         MakeFile(d + "/f/shared.gif");
+         chmod((d + "/f/shared.gif").c_str(), 0666);
+     },
+     nullptr, {"--gif", "DIR/f/shared.gif"},
+     "DIR/f/shared.gif: another user's file in a sticky folder: it cannot be replaced"},
+};
+
+class UnreplaceableTest : public testing::TestWithParam<Unreplaceable> {};
+
+TEST_P(UnreplaceableTest, IsRefusedBeforeTheRunWithExit2AndOneLine)
+{
+    const Unreplaceable &u = GetParam();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts and other users need root";
+    TempDir folder;
+    u.Prepare(folder.Path());
+    std::vector<std::string> before = folder.Names(), inF = NamesIn(folder / "f");
+    Args args = InFolder(With(u.Line, Endless), folder);
+    Finished run = u.Mounts != nullptr
+                       ? RunWithMounts(InFolder({u.Mounts}, folder)[0], args, KilledIfItRuns())
+                       : RunAsNobody(args, KilledIfItRuns());
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "intro-capture: " + InFolder({u.Says}, folder)[0] + "\n");
+    EXPECT_EQ(folder.Names(), before);
+    EXPECT_EQ(NamesIn(folder / "f"), inF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnreplaceableTest, testing::ValuesIn(Unreplaceables));
+
+// overlayfs gives a file of a lower layer on another file system that layer's device, not its
+// folder's: no mount point for all that, and replaced like any file. The new one lands in the
+// upper layer, DIR/up.
+TEST(Outputs, AFileOfAnotherDeviceThanItsFolderIsReplacedWhereNoMountIsBetween)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    TempDir folder;
+    for (const char *name : {"l", "up", "work", "f"})
+        ASSERT_EQ(mkdir((folder / name).c_str(), 0700), 0);
+    std::string mounts = InFolder({"mount -t tmpfs tmpfs DIR/l && echo old >DIR/l/a.gif && "
+                                   "[ $(stat -c %d DIR/l) != $(stat -c %d DIR) ] && "
+                                   "mount -t overlay overlay -o lowerdir=DIR/l,upperdir=DIR/up,"
+                                   "workdir=DIR/work DIR/f"},
+                                  folder)[0];
+    Finished run = RunWithMounts(mounts, {"--gif", folder / "f/a.gif", "--until-frame", "3"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Contents(folder / "up/a.gif").substr(0, 6), "GIF89a");
+}
+
 TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
 {
     TempDir folder;
@@ -248,20 +402,70 @@ TEST(Outputs, ALinkIsWrittenThroughAtItsTargetAndStaysALink)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.gif", "old.png", "sub"}));
 }
 
-TEST(Outputs, AReplacedFileKeepsItsModeAndAHardLinkKeepsTheOldFile)
+// A replaced file's mode, owner and group, where the run may give them: as root any; as
+// another user, a group it is in.
+struct Replaced {
+    const char *Name;
+    mode_t Mode;
+    uid_t Owner; // before the run
+    gid_t Group;
+    bool AsNobody; // the run's user (RunAsNobody), else the test's
+    struct {
+        mode_t Mode;
+        uid_t Owner;
+    } Folder;        // DIR/f, which holds it
+    uid_t KeptOwner; // after the run
+    gid_t KeptGroup;
+};
+
+void PrintTo(const Replaced &r, std::ostream *out)
 {
+    *out << r.Name;
+}
+
+const Replaced Replaceds[] = {
+    {"its mode", 0640, Own, Own, false, {0700, Own}, Own, Own},
+    {"someone else's", 0640, Nobody, Nobody, false, {0700, Own}, Nobody, Nobody},
+    {"another group", 0604, Own, Users, false, {0700, Own}, Own, Users},
+    // The owner is given before the mode: a change of owner clears set-user-ID.
+    {"set-user-ID, someone else's", 04750, Nobody, Users, false, {0700, Own}, Nobody, Users},
+    {"another user's, by one in its group", 0640, Own, Users, true, {0777, Own}, Nobody, Users},
+    // A sticky folder lets its owner, the file's and CAP_FOWNER (root) remove the file.
+    {"its owner's, in a sticky folder", 0644, Nobody, Nobody, true, {01777, Own}, Nobody,
+     Nobody},
+    {"in the sticky folder of its user", 0644, Own, Own, true, {01777, Nobody}, Nobody, Nobody},
+    {"someone else's in someone else's sticky folder, as root", 0644, Nobody, Nobody, false,
+     {01777, Nobody}, Nobody, Nobody},
+};
+
+class ReplacedTest : public testing::TestWithParam<Replaced> {};
+
+TEST_P(ReplacedTest, KeepsItsModeOwnerAndGroupAndAHardLinkKeepsTheOldFile)
+{
+    const Replaced &r = GetParam();
+    if ((r.Owner != Own || r.Group != Own || r.AsNobody) && geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to someone else";
     TempDir folder;
-    MakeFile(folder / "a.gif", "old");
-    chmod((folder / "a.gif").c_str(), 0640);
-    MakeHardLink(folder / "a.gif", folder / "kept");
-    Finished run = RunCapture({"--gif", folder / "a.gif", "--until-frame", "40"});
+    MakeFolder(folder.Path(), r.Folder.Mode);
+    ASSERT_EQ(chown((folder / "f").c_str(), r.Folder.Owner, Own), 0);
+    std::string path = folder / "f/a.gif";
+    MakeFile(path, "old");
+    ASSERT_EQ(chown(path.c_str(), r.Owner, r.Group), 0) << std::strerror(errno);
+    ASSERT_EQ(chmod(path.c_str(), r.Mode), 0);
+    MakeHardLink(path, folder / "kept");
+    Args line = {"--gif", path, "--until-frame", "40"};
+    Finished run = r.AsNobody ? RunAsNobody(line) : RunCapture(line);
     ASSERT_EQ(run.Status, 0) << run.Err;
     struct stat status;
-    ASSERT_EQ(stat((folder / "a.gif").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(Contents(folder / "a.gif").substr(0, 6), "GIF89a");
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, r.Mode) << std::oct << status.st_mode;
+    EXPECT_EQ(status.st_uid, r.KeptOwner == Own ? geteuid() : r.KeptOwner);
+    EXPECT_EQ(status.st_gid, r.KeptGroup == Own ? getegid() : r.KeptGroup);
+    EXPECT_EQ(Contents(path).substr(0, 6), "GIF89a");
     EXPECT_EQ(Contents(folder / "kept"), "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ReplacedTest, testing::ValuesIn(Replaceds));
 
 // The longest name a folder under $TMPDIR takes, and its names of up to that length.
 TEST(Outputs, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesRefused)
@@ -287,8 +491,8 @@ TEST(Outputs, NamesUpToTheFileSystemsLimitAreWrittenAndLongerOnesRefused)
 // and the next run of that output removes it; a run of another output does not, nor does a
 // run while the first is alive.
 struct Stale {
-    const char *Option;
-    size_t NameLength; // 0: "a" plus the option's extension
+    const char *Option; // "--out": the still of frame 35, in DIR
+    size_t NameLength;  // 0: "a" plus the option's extension, or the still's own name
 };
 
 void PrintTo(const Stale &s, std::ostream *out)
@@ -296,39 +500,69 @@ void PrintTo(const Stale &s, std::ostream *out)
     *out << s.Option << " " << s.NameLength;
 }
 
+bool IsStill(const Stale &s)
+{
+    return std::string(s.Option) == "--out";
+}
+
 std::string StaleName(const Stale &s, long limit)
 {
+    if (IsStill(s))
+        return "frame-00035.png";
     std::string ext = std::string(".") + (s.Option + 2);
     if (s.NameLength == 0)
         return "a" + ext;
     return std::string(size_t(limit) - ext.size(), 'n') + ext;
 }
 
-const Stale Stales[] = {{"--video", 0}, {"--apng", 0}, {"--gif", 0}, {"--gif", 255}};
+// Another output of the same kind: "b..." for "a...", the still of frame 36 for frame 35's.
+std::string OtherName(const std::string &name)
+{
+    return name.starts_with("frame-") ? "frame-00036.png" : "b" + name.substr(1);
+}
+
+// The command line that writes name in folder, in a run to frame until. A still is written
+// at the largest size, which takes longest.
+Args Writing(const Stale &s, const TempDir &folder, const std::string &name, const char *until)
+{
+    if (!IsStill(s))
+        return {s.Option, folder / name, "--until-frame", until};
+    return {"--out", folder.Path(), "--frames", std::to_string(std::stoul(name.substr(6, 5))),
+            "--still-size", "3840x2400", "--until-frame", until};
+}
+
+const Stale Stales[] = {{"--video", 0}, {"--apng", 0}, {"--gif", 0}, {"--gif", 255}, {"--out", 0}};
 
 class StaleTest : public testing::TestWithParam<Stale> {};
 
 TEST_P(StaleTest, TheTemporaryFileOfAKilledRunIsRemovedByTheNextRunOfTheSameOutput)
 {
+    const Stale &s = GetParam();
     TempDir folder;
-    std::string name = StaleName(GetParam(), pathconf(folder.Path().c_str(), _PC_NAME_MAX));
-    std::string option = GetParam().Option;
+    std::string name = StaleName(s, pathconf(folder.Path().c_str(), _PC_NAME_MAX));
     HowToRun kill;
     kill.Signal = SIGKILL;
-    kill.Ready = [&folder](const std::string &) { return !folder.Names().empty(); };
-    Finished killed = RunCapture({option, folder / name, "--until-frame", "4000000000"}, kill);
-    EXPECT_EQ(killed.Status, -1);
-    std::vector<std::string> left = folder.Names();
-    ASSERT_EQ(left.size(), 1u);
+    kill.Ready = [&folder](const std::string &) { return HasTemporary(folder.Names()); };
+    // A still's temporary file is there only while it is written: a run killed just after
+    // that leaves the still instead, and is run again.
+    std::vector<std::string> left;
+    for (int tries = 0; tries < 20 && !HasTemporary(left); tries++) {
+        for (const std::string &written : left)
+            std::remove((folder / written).c_str());
+        Finished killed = RunCapture(Writing(s, folder, name, "4000000000"), kill);
+        EXPECT_EQ(killed.Status, -1);
+        left = folder.Names();
+    }
+    ASSERT_EQ(left.size(), 1u) << testing::PrintToString(left);
     EXPECT_TRUE(left[0].starts_with("." + name.substr(0, 200))) << left[0];
     EXPECT_NE(left[0].find(".intro-capture-"), std::string::npos) << left[0];
 
-    Finished other = RunCapture({option, folder / ("b" + name.substr(1)), "--until-frame", "3"});
+    Finished other = RunCapture(Writing(s, folder, OtherName(name), "40"));
     ASSERT_EQ(other.Status, 0) << other.Err;
-    EXPECT_EQ(folder.Names().size(), 2u); // b..., and the stale one: not b's
-    std::remove((folder / ("b" + name.substr(1))).c_str());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{left[0], OtherName(name)}));
+    std::remove((folder / OtherName(name)).c_str());
 
-    Finished next = RunCapture({option, folder / name, "--until-frame", "3"});
+    Finished next = RunCapture(Writing(s, folder, name, "40"));
     ASSERT_EQ(next.Status, 0) << next.Err;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
 }
@@ -359,5 +593,86 @@ TEST(Outputs, ARunLeavesTheTemporaryFileOfALiveRunOfTheSameOutput)
     EXPECT_EQ(first.Status, 143);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.gif"});
 }
+
+// Whether the file ends as a complete one of its kind: a GIF's trailer, a PNG's IEND, an MP4
+// whose index is there.
+bool Complete(const std::string &path)
+{
+    std::string bytes = Contents(path);
+    if (path.ends_with(".gif"))
+        return bytes.starts_with("GIF89a") && bytes.ends_with(";");
+    if (path.ends_with(".png"))
+        return bytes.ends_with(std::string("IEND\xae\x42\x60\x82", 8));
+    return bytes.size() > 8 && bytes.substr(4, 4) == "ftyp" &&
+           bytes.find("moov") != std::string::npos;
+}
+
+// DIR/mv, the outputs' folder, is moved to DIR/moved once it holds a file being written; the
+// signal is sent then (SIGCONT changes nothing). Every file is finished, renamed and removed
+// in the folder it was made in, wherever that has gone: none is left unfinished.
+struct Moved {
+    const char *Name;
+    Args Line;
+    int Signal;
+    int Status;
+    std::vector<std::string> Kept; // in DIR/moved at the end; for stills, see below
+};
+
+void PrintTo(const Moved &m, std::ostream *out)
+{
+    *out << m.Name;
+}
+
+const Args Recordings = {"--video", "DIR/mv/v.mp4", "--video-size", "320x200",
+                         "--apng",  "DIR/mv/a.png", "--gif",        "DIR/mv/g.gif"};
+
+const Moved Moves[] = {
+    {"recordings that end", With(Recordings, {"--until-frame", "1000"}), SIGCONT, 0,
+     {"a.png", "g.gif", "v.mp4"}},
+    {"recordings stopped", With(Recordings, Endless), SIGTERM, 143, {}},
+    // The still being written then is finished in DIR/moved; the next cannot be begun.
+    {"stills", {"--out", "DIR/mv", "--frames", "0-100000", "--still-size", "3840x2400"},
+     SIGCONT, 1, {}},
+};
+
+class MovedTest : public testing::TestWithParam<Moved> {};
+
+TEST_P(MovedTest, AFolderMovedAwayDuringTheRunKeepsNoUnfinishedFile)
+{
+    const Moved &m = GetParam();
+    TempDir folder;
+    ASSERT_EQ(mkdir((folder / "mv").c_str(), 0755), 0);
+    bool moved = false;
+    HowToRun move;
+    move.Signal = m.Signal;
+    move.Ready = [&](const std::string &) {
+        if (!HasTemporary(NamesIn(folder / "mv")))
+            return false;
+        moved = rename((folder / "mv").c_str(), (folder / "moved").c_str()) == 0;
+        return true;
+    };
+    Finished run = RunCapture(InFolder(m.Line, folder), move);
+    ASSERT_TRUE(moved) << "the folder was not moved while a file was being written: "
+                       << run.Err;
+    EXPECT_EQ(run.Status, m.Status) << run.Err;
+    std::vector<std::string> kept = NamesIn(folder / "moved");
+    EXPECT_FALSE(HasTemporary(kept)) << testing::PrintToString(kept);
+    bool stills = m.Line[0] == "--out";
+    if (stills) {
+        // frame-00000.png up to the one written when the folder moved, and then no more.
+        ASSERT_FALSE(kept.empty());
+        std::string next = FrameName(uint32_t(kept.size()));
+        EXPECT_EQ(run.Err, "intro-capture: " + folder.Path() + "/mv/" + next +
+                               ": cannot write there: No such file or directory\n");
+        for (size_t i = 0; i < kept.size(); i++)
+            EXPECT_EQ(kept[i], FrameName(uint32_t(i)));
+    } else {
+        EXPECT_EQ(kept, m.Kept);
+    }
+    for (const std::string &name : kept)
+        EXPECT_TRUE(Complete(folder / ("moved/" + name))) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MovedTest, testing::ValuesIn(Moves));
 
 } // namespace

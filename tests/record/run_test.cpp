@@ -90,6 +90,10 @@ const Escaped EscapedLines[] = {
     {{"--key", "1\xe2\x80\xa8" "2"}, "'1\\u{2028}2'"},
     {{"--gif", "DIR/\xe2\x80\xae" "fig.exe/a.gif", "--key", "1"}, "\\u{202e}fig.exe/a.gif"},
     {{"--frames", "1\xff\xc0\xaf", "--out", "DIR"}, "'1\\xff\\xc0\\xaf'"},
+    // A backslash is doubled, once: the name does not read as an escaped 'A' or byte.
+    {{"--gif", "DIR/\\x41/a.gif", "--key", "1"}, "/\\\\x41/a.gif: cannot write there"},
+    {{"--key", "\\x41"}, "--key: '\\\\x41' is not a frame number"},
+    {{"--gif", "DIR/caf\xc3\xa9\\/a.gif", "--key", "1"}, "/caf\\u{e9}\\\\/a.gif: cannot"},
 };
 
 class EscapedTest : public testing::TestWithParam<Escaped> {};
@@ -236,31 +240,64 @@ TEST(Run, AResultLineThatCannotBeWrittenEndsWithStatus1AndAMessage)
     }
 }
 
-class ProgressTest : public testing::TestWithParam<int> {};
+struct Progressing {
+    Args Line;         // "DIR" for the run's folder
+    const char *Total; // the frame the run ends at, as the line says it
+    int Signal;
+    Args Leaves; // the files in the folder after the signal: complete stills, no recording
+};
+
+void PrintTo(const Progressing &p, std::ostream *out)
+{
+    *out << p.Total << " " << strsignal(p.Signal);
+}
+
+// The total is the earliest of what ends the run: the bound, the first key or break (the show
+// runs until a key, and a break counts as one). A still named is no end.
+const Progressing ProgressingRuns[] = {
+    {{"--gif", "DIR/a.gif", "--until-frame", "4000000000"}, "4000000000", SIGINT, {}},
+    {{"--gif", "DIR/a.gif", "--until-frame", "4000000000"}, "4000000000", SIGTERM, {}},
+    {{"--gif", "DIR/a.gif", "--until-frame", "4000000000"}, "4000000000", SIGHUP, {}},
+    {{"--out", "DIR", "--frames", "35", "--until-frame", "4000000000"}, "4000000000", SIGINT,
+     {"frame-00035.png"}},
+    {{"--gif", "DIR/a.gif", "--key", "3500000000", "--until-frame", "4000000000", "--key",
+      "3000000000"},
+     "3000000000", SIGINT, {}},
+    // Without --until-frame the bound is 3,000,010,000.
+    {{"--gif", "DIR/a.gif", "--key", "3000000000", "--break", "2000000000"}, "2000000000",
+     SIGINT, {}},
+};
+
+class ProgressTest : public testing::TestWithParam<Progressing> {};
 
 // A signal leaves the line as it was and ends it: the shell's prompt starts on a line of its
 // own (the terminal turns the newline into "\r\n").
 TEST_P(ProgressTest, OnATerminalALongRunShowsItsProgressOnOneLineEndedWhenStopped)
 {
+    const Progressing &p = GetParam();
     TempDir folder;
     HowToRun how;
     how.StderrTerminal = true;
-    how.Signal = GetParam();
+    how.Signal = p.Signal;
     // Two progress lines: the run has been shown to move on.
     how.Ready = [](const std::string &err) {
         return std::count(err.begin(), err.end(), '%') >= 2;
     };
-    Args args = {"--gif", folder / "a.gif"};
-    args.insert(args.end(), Endless.begin(), Endless.end());
-    Finished run = RunCapture(args, how);
-    EXPECT_EQ(run.Status, 128 + GetParam());
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
-    EXPECT_NE(run.Err.find("\r\033[Kframe "), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find(" of 4000000000, "), std::string::npos) << run.Err;
+    Finished run = RunCapture(InFolder(p.Line, folder), how);
+    EXPECT_EQ(run.Status, 128 + p.Signal);
+    EXPECT_EQ(folder.Names(), p.Leaves);
+    size_t lines = 0, totals = 0;
+    for (size_t at = 0; (at = run.Err.find("\r\033[Kframe ", at)) != std::string::npos; at++)
+        lines++;
+    std::string total = std::string(" of ") + p.Total + ", ";
+    for (size_t at = 0; (at = run.Err.find(total, at)) != std::string::npos; at++)
+        totals++;
+    EXPECT_GE(lines, 2u) << run.Err;
+    EXPECT_EQ(totals, lines) << run.Err; // each line says the total
     EXPECT_TRUE(run.Err.ends_with(" left\r\n")) << run.Err;
     EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err; // one line
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgressTest, testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Runs, ProgressTest, testing::ValuesIn(ProgressingRuns));
 
 } // namespace

@@ -105,12 +105,16 @@ TEST_P(LayoutTest, TheIndexLiesBeforeTheSamplesAndEveryFrameDecodesAsTheMachineS
 INSTANTIATE_TEST_SUITE_P(Mp4, LayoutTest, testing::ValuesIn(Layouts));
 
 // Runs intro-capture with args in a private mount namespace, with a tmpfs of bytes mounted on
-// folder; what the shell prints: the run's stderr, "status=N", the folder's names and sizes.
-std::string InTmpfs(const TempDir &folder, uint64_t bytes, const std::string &args)
+// folder, filled up first if full (by a file "fill", removed after the run); what the shell
+// prints: the run's stderr, "status=N", the folder's names and sizes.
+std::string InTmpfs(const TempDir &folder, uint64_t bytes, const std::string &args,
+                    bool full = false)
 {
+    std::string fill = full ? "cat /dev/zero >fill 2>/dev/null; " : "";
+    std::string unfill = full ? "rm fill; " : "";
     return Shell("unshare -m sh -c 'mount -t tmpfs -o size=" + std::to_string(bytes) +
-                 " tmpfs " + folder.Path() + " || exit 99; cd " + folder.Path() + " && " +
-                 INTRO_CAPTURE + " " + args + " 2>&1 >/dev/null; echo status=$?; " +
+                 " tmpfs " + folder.Path() + " || exit 99; cd " + folder.Path() + " && " + fill +
+                 INTRO_CAPTURE + " " + args + " 2>&1 >/dev/null; echo status=$?; " + unfill +
                  "for f in .* *; do [ -f \"$f\" ] && echo \"$f $(stat -c %s \"$f\")\"; done'" +
                  " 2>&1");
 }
@@ -140,13 +144,14 @@ TEST(Space, AnMp4NeedsNoMoreRoomThanItsOwnSize)
 }
 
 struct Filling {
-    const char *Option;
-    const char *Name;
+    const char *Line;
+    const char *Name; // of the file that fills the disk
+    bool Full;        // the disk is full before the run
 };
 
 void PrintTo(const Filling &f, std::ostream *out)
 {
-    *out << f.Option;
+    *out << f.Line;
 }
 
 class FillingTest : public testing::TestWithParam<Filling> {};
@@ -158,13 +163,18 @@ TEST_P(FillingTest, AFullDiskStopsTheRunAtOnceWithTheReasonAndLeavesNoFile)
         GTEST_SKIP() << "no private tmpfs here (unshare -m, mount)";
     const Filling &f = GetParam();
     TempDir folder;
-    EXPECT_EQ(InTmpfs(folder, 64 * Page,
-                      std::string(f.Option) + " " + f.Name + " --until-frame 4000000000"),
+    EXPECT_EQ(InTmpfs(folder, 64 * Page, std::string(f.Line) + " --until-frame 4000000000",
+                      f.Full),
               std::string("intro-capture: ") + f.Name + ": No space left on device\nstatus=1\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FillingTest,
-                         testing::Values(Filling{"--video", "a.mp4"}, Filling{"--apng", "a.png"},
-                                         Filling{"--gif", "a.gif"}));
+// A still's writes fail in its end (stdio's buffer takes a small one whole), or within it.
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FillingTest,
+    testing::Values(Filling{"--video a.mp4", "a.mp4", false},
+                    Filling{"--apng a.png", "a.png", false}, Filling{"--gif a.gif", "a.gif", false},
+                    Filling{"--out . --frames 35", "./frame-00035.png", true},
+                    Filling{"--out . --frames 35 --still-size 3840x2400", "./frame-00035.png",
+                            true}));
 
 } // namespace

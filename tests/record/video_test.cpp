@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "machine_frames.h"
@@ -18,10 +19,19 @@ namespace {
 // so the run holds frames 0..150: 151 frames of 1796 ticks.
 constexpr uint32_t KeyFrame = 150, Frames = 151;
 
+// A 16.16 fixed-point number: whole and 65536ths.
+constexpr uint32_t Fixed(uint32_t whole, uint32_t fraction)
+{
+    return whole << 16 | fraction;
+}
+
 struct VideoCase {
     const char *Size; // --video-size, or "" for the default
     uint32_t Width, Height;
     const char *SampleAspect; // worked out by hand: (4 / 3) / (width / height)
+    // The track header's width and height, 16.16: the picture as shown, 4:3 at the samples'
+    // height, rounded down to 1/65536 (266 2/3 is 266 + 0xaaaa / 65536).
+    uint32_t TrackWidth, TrackHeight;
     // The share of pixels whose chroma block spans two VGA pixels that may decode neither
     // nearest their own colour nor with their own luma. At 5 x 6 a block spans two columns of
     // one row, at 3 x 3 also two rows; at 1 x 1 it spans four pixels, and a blue among greys
@@ -38,13 +48,15 @@ void PrintTo(const VideoCase &c, std::ostream *out)
 }
 
 const VideoCase Cases[] = {
-    {"", 1600, 1200, "1:1", 0.0, 0.0},
-    {"640x400", 640, 400, "5:6", 0.0, 0.0},      // the small exact size: 2 x 2
-    {"960x600", 960, 600, "5:6", 0.00001, 0.0}, // 3 x 3: blocks split both ways
-    {"640x1200", 640, 1200, "5:2", 0.0, 0.0},   // 2 x 6
-    {"320x200", 320, 200, "5:6", 0.001, 0.11},
-    {"320x400", 320, 400, "5:3", 0.001, 0.06},
-    {"1600x200", 1600, 200, "1:6", 0.001, 0.06},
+    {"", 1600, 1200, "1:1", Fixed(1600, 0), Fixed(1200, 0), 0.0, 0.0},
+    // the small exact size, 2 x 2: 400 * 4 / 3 = 533 1/3 across
+    {"640x400", 640, 400, "5:6", Fixed(533, 0x5555), Fixed(400, 0), 0.0, 0.0},
+    // 3 x 3: blocks split both ways
+    {"960x600", 960, 600, "5:6", Fixed(800, 0), Fixed(600, 0), 0.00001, 0.0},
+    {"640x1200", 640, 1200, "5:2", Fixed(1600, 0), Fixed(1200, 0), 0.0, 0.0}, // 2 x 6
+    {"320x200", 320, 200, "5:6", Fixed(266, 0xaaaa), Fixed(200, 0), 0.001, 0.11},
+    {"320x400", 320, 400, "5:3", Fixed(533, 0x5555), Fixed(400, 0), 0.001, 0.06},
+    {"1600x200", 1600, 200, "1:6", Fixed(266, 0xaaaa), Fixed(200, 0), 0.001, 0.06},
 };
 
 // "key=value" lines of ffprobe's default writer.
@@ -87,7 +99,92 @@ const Recorded &Recording(const VideoCase &c)
     return r;
 }
 
+uint64_t Big(const std::vector<uint8_t> &b, size_t at, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; i++)
+        v = v << 8 | b.at(at + size_t(i));
+    return v;
+}
+
+// A box as ISO/IEC 14496-12 lays it out: its type, where it starts, its header's and its own
+// length (a size of 1: 64 bits follow the type).
+struct Box {
+    std::string Type;
+    size_t At = 0, Header = 8, Size = 0;
+};
+
+// The boxes from begin to end, one after another; none past a box whose size does not fit.
+std::vector<Box> BoxesIn(const std::vector<uint8_t> &b, size_t begin, size_t end)
+{
+    std::vector<Box> boxes;
+    for (size_t at = begin; at + 8 <= end;) {
+        Box box;
+        box.At = at;
+        box.Type.assign(b.begin() + long(at) + 4, b.begin() + long(at) + 8);
+        box.Size = size_t(Big(b, at, 4));
+        if (box.Size == 1)
+            box.Header = 16, box.Size = size_t(Big(b, at + 8, 8));
+        if (box.Size < box.Header || box.Size > end - at)
+            break;
+        boxes.push_back(box);
+        at += box.Size;
+    }
+    return boxes;
+}
+
+// The top-level boxes' types, "ftyp moov mdat", and whether they end where the file does.
+std::string TopBoxes(const std::vector<uint8_t> &b, bool &whole)
+{
+    std::string types;
+    size_t end = 0;
+    for (const Box &box : BoxesIn(b, 0, b.size())) {
+        types += (types.empty() ? "" : " ") + box.Type;
+        end = box.At + box.Size;
+    }
+    whole = end == b.size();
+    return types;
+}
+
+// The box at path ("moov/trak/tkhd"): the first of each name, down from the top.
+std::optional<Box> FindBox(const std::vector<uint8_t> &b, const std::string &path)
+{
+    std::optional<Box> found;
+    size_t begin = 0, end = b.size();
+    for (size_t start = 0; start <= path.size();) {
+        size_t slash = std::min(path.find('/', start), path.size());
+        std::vector<Box> boxes = BoxesIn(b, begin, end);
+        auto box = std::find_if(boxes.begin(), boxes.end(), [&](const Box &x) {
+            return x.Type == path.substr(start, slash - start);
+        });
+        if (box == boxes.end())
+            return std::nullopt;
+        found = *box;
+        begin = box->At + box->Header, end = box->At + box->Size;
+        start = slash + 1;
+    }
+    return found;
+}
+
 class VideoTest : public testing::TestWithParam<VideoCase> {};
+
+// tkhd (a full box): version 0 holds its two times, track_ID, a reserved word and duration in
+// 32 bits each, version 1 the times and duration in 64; then 8 reserved bytes, layer,
+// alternate_group, volume and 2 reserved, the 9-word matrix, and last width and height.
+TEST_P(VideoTest, TheTrackHeaderGivesThePictureItsShapeAsShown)
+{
+    const VideoCase &c = GetParam();
+    std::vector<uint8_t> bytes = ReadBytes(Recording(c).Path);
+    std::optional<Box> tkhd = FindBox(bytes, "moov/trak/tkhd");
+    ASSERT_TRUE(tkhd.has_value());
+    size_t fields = tkhd->At + tkhd->Header + 4; // past version and flags
+    size_t size = Big(bytes, tkhd->At + tkhd->Header, 1) == 1 ? 8 + 8 + 4 + 4 + 8
+                                                              : 4 + 4 + 4 + 4 + 4;
+    size_t width = fields + size + 8 + 8 + 36;
+    ASSERT_EQ(width + 8, tkhd->At + tkhd->Size);
+    EXPECT_EQ(Big(bytes, width, 4), c.TrackWidth) << std::hex << Big(bytes, width, 4);
+    EXPECT_EQ(Big(bytes, width + 4, 4), c.TrackHeight) << std::hex << Big(bytes, width + 4, 4);
+}
 
 TEST_P(VideoTest, RunEndsAtTheKeyAndSaysSo)
 {
@@ -187,5 +284,112 @@ TEST_P(VideoTest, EveryVgaPixelShowsItsOwnColourAtItsCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VideoTest, testing::ValuesIn(Cases));
+
+// Runs whose samples move when they end, at the default size (some 6.6 MB: several passes of
+// the writer's 1 MiB buffer). Room is set aside for the index of the frames up to the largest
+// one named, or the bound, at most 65,536 past the first key or break.
+struct Moved {
+    const char *Name;
+    Args Line;
+    uint32_t KeyFrame; // the machine's run is the one a key at this frame ends
+    uint32_t Frames;
+};
+
+void PrintTo(const Moved &m, std::ostream *out)
+{
+    *out << m.Name;
+}
+
+const Moved MovedRuns[] = {
+    // A key before the starfield ends the show at its first step, frame 145: 45 sizes more
+    // than there is room for, so the samples move up.
+    {"up", {"--key", "100"}, 100, 146},
+    // Room for 40,001 frames, 151 come: 156 KiB to spare, too much for a free box, so the
+    // samples move down.
+    {"down", {"--key", "150", "--break", "40000"}, 150, 151},
+};
+
+class MovedTest : public testing::TestWithParam<Moved> {};
+
+TEST_P(MovedTest, TheIndexEndsWhereTheSamplesBeginAndFfmpegDecodesTheMachinesFrames)
+{
+    const Moved &m = GetParam();
+    TempDir folder;
+    std::string path = folder / "a.mp4";
+    Args args = {"--video", path};
+    args.insert(args.end(), m.Line.begin(), m.Line.end());
+    Finished run = RunCapture(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "exit code: 0\nlast frame: " + std::to_string(m.Frames - 1) + "\n");
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    bool whole = false;
+    EXPECT_EQ(TopBoxes(bytes, whole), "ftyp moov mdat"); // no room left over: a free box
+    EXPECT_TRUE(whole);
+    std::optional<Box> mdat = FindBox(bytes, "mdat"), stco = FindBox(bytes, "moov/trak/mdia/"
+                                                                           "minf/stbl/stco");
+    ASSERT_TRUE(mdat && stco);
+    EXPECT_EQ(Big(bytes, stco->At + 12, 4), 1u); // one chunk: every sample, in order
+    EXPECT_EQ(Big(bytes, stco->At + 16, 4), mdat->At + mdat->Header);
+    const std::vector<Picture> &machine = FramesWithKeyAt(m.KeyFrame);
+    ASSERT_EQ(machine.size(), m.Frames);
+    long wrong = 0; // at 5 x 6 no pixel may show another colour
+    std::string first, complaints;
+    long decoded = DecodeYuvFrames(path, 1600, 1200, [&](long index, const uint8_t *yuv) {
+        ASSERT_LT(index, long(m.Frames));
+        FrameMatch f = MatchFrame(yuv, 1600, 1200, machine[size_t(index)].data());
+        if (first.empty() && !f.FirstWrong.empty())
+            first = "frame " + std::to_string(index) + ": " + f.FirstWrong;
+        wrong += f.WholeBlockWrong + f.SplitBlockWrong;
+    }, &complaints);
+    EXPECT_EQ(complaints, "");
+    EXPECT_EQ(decoded, long(m.Frames));
+    EXPECT_EQ(wrong, 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, MovedTest, testing::ValuesIn(MovedRuns));
+
+// Runs intro-capture with args in a private mount namespace, with a tmpfs of bytes mounted on
+// folder; what the shell prints: the run's stderr, "status=N", the folder's files and sizes.
+std::string InTmpfs(const TempDir &folder, uint64_t bytes, const std::string &args)
+{
+    return Shell("unshare -m sh -c 'mount -t tmpfs -o size=" + std::to_string(bytes) +
+                 " tmpfs " + folder.Path() + " || exit 99; cd " + folder.Path() + " && " +
+                 INTRO_CAPTURE + " " + args + " 2>&1 >/dev/null; echo status=$?; " +
+                 "for f in .* *; do [ -f \"$f\" ] && echo \"$f $(stat -c %s \"$f\")\"; done'" +
+                 " 2>&1");
+}
+
+struct Ending {
+    const char *Name;
+    const char *Line; // what ends the show
+};
+
+void PrintTo(const Ending &e, std::ostream *out)
+{
+    *out << e.Name;
+}
+
+class TightDiskTest : public testing::TestWithParam<Ending> {};
+
+// A bound far past the end the show comes to: the sizes of 900,000 samples would take 3.6 MB,
+// and more than half of the file's size again.
+TEST_P(TightDiskTest, AnMp4FitsItsOwnSizeAndAMebibyteWhateverTheBound)
+{
+    TempDir probe;
+    if (InTmpfs(probe, 1 << 20, "--help").find("status=0") == std::string::npos)
+        GTEST_SKIP() << "no private tmpfs here (unshare -m, mount)";
+    std::string line = std::string("--video v.mp4 ") + GetParam().Line + " --until-frame 900000";
+    TempDir plain;
+    EXPECT_EQ(Shell("cd " + plain.Path() + " && " + INTRO_CAPTURE + " " + line),
+              "exit code: 0\nlast frame: 145\n");
+    uint64_t size = ReadBytes(plain / "v.mp4").size(), page = 4096;
+    ASSERT_GT(size, 4u << 20); // more than the index of 900,000 frames
+    TempDir folder;
+    uint64_t room = (size + page - 1) / page * page + (1 << 20);
+    EXPECT_EQ(InTmpfs(folder, room, line), "status=0\nv.mp4 " + std::to_string(size) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TightDiskTest,
+                         testing::Values(Ending{"key", "--key 0"}, Ending{"break", "--break 0"}));
 
 } // namespace

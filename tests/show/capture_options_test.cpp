@@ -26,6 +26,8 @@ const BadLine BadLines[] = {
     {{"--out", "d", "--frames", "1", "a\nb"}, "unexpected argument 'a\\x0ab'"},
     {{"--out", "d", "--frames", "1\t2\x1b"}, "'1\\x092\\x1b' in '1\\x092\\x1b'"},
     {{"--out", "d", "--frames", "1", "--key", "9\r\x7f"}, "--key: '9\\x0d\\x7f' is not"},
+    {{"--out", "d", "--frames", "1", "--key", "\\x41"}, "--key: '\\\\x41' is not"},
+    {{"--out", "d", "--frames", "1", "--key", "\xed\xbf\xbf"}, "--key: '\\xed\\xbf\\xbf' is not"},
     {{"--out", "", "--frames", "1"}, "directory name is empty"},
     {{"--out", "d", "--frames", ""}, "LIST is empty"},
     {{"--out", "d", "--frames", "7-3"}, "ends before it begins"},
@@ -42,6 +44,7 @@ const BadLine BadLines[] = {
     {{"--out", "d", "--frames", "0x10"}, "'0x10'"},
     {{"--out", "d", "--frames", "4294967296"}, "'4294967296'"},
     {{"--out", "d", "--frames", "0-1000000"}, "names more than 1000000 frames"},
+    {{"--out", "d", "--frames", "0-500000,500001-1000000"}, "names more than 1000000 frames"},
     {{"--out", "d", "--frames", "1", "--key", "ten"}, "--key: 'ten' is not a frame number"},
     {{"--out", "d", "--frames", "1", "--key", ""}, "--key: '' is not a frame number"},
     {{"--out", "d", "--frames", "1", "--break", "-1"}, "--break: '-1' is not a frame number"},
@@ -71,6 +74,12 @@ const BadLine BadLines[] = {
      "--still-size is given without --out DIR"},
     {{"--video", "a.mp4", "--key", "5", "--video-size", "640x480"},
      "'640x480' is not 320x200 times"},
+    // The video's: whole multiples of 320x200, 1 to 12 times each way.
+    {{"--video", "a.mp4", "--key", "5", "--video-size", "4160x2400"},
+     "'4160x2400' is not 320x200 times 1 to 12 in each direction"},
+    {{"--video", "a.mp4", "--key", "5", "--video-size", "320x2600"}, "'320x2600' is not"},
+    {{"--video", "a.mp4", "--key", "5", "--video-size", "320x0"}, "'320x0' is not 320x200"},
+    {{"--video", "a.mp4", "--key", "5", "--video-size", "0x200"}, "'0x200' is not 320x200"},
 };
 
 void PrintTo(const BadLine &line, std::ostream *out)
@@ -110,6 +119,10 @@ const GoodLine GoodLines[] = {
      {"d", {140, 141}, {}, {}, 141, {}}},
     {{"--out", "d", "--frames", "5", "--key", "450", "--until-frame", "0"},
      {"d", {5}, {450}, {}, 0, {}}},
+    // A recording's end: a key, a break or a bound, any one alone.
+    {{"--gif", "a.gif", "--break", "150"}, {"", {}, {}, {150}, 10150, {}}},
+    {{"--video", "a.mp4", "--key", "150"}, {"", {}, {150}, {}, 10150, {}}},
+    {{"--apng", "a.png", "--until-frame", "150"}, {"", {}, {}, {}, 150, {}}},
     {{"--out", "d", "--frames", "4294967290-4294967295"},
      {"d", {4294967290, 4294967291, 4294967292, 4294967293, 4294967294, 4294967295}, {}, {},
       4294967295, {}}},
@@ -136,10 +149,11 @@ TEST_P(GoodLineTest, GivesTheseOptions)
 
 INSTANTIATE_TEST_SUITE_P(Capture, GoodLineTest, testing::ValuesIn(GoodLines));
 
-// The size each picture option asks for; the others keep 320 x 200.
+// The size each picture option asks for; the others keep 320 x 200, the video 1600 x 1200.
 struct SizeLine {
     Args Line;
     capture::PictureSize Still, Apng, Gif;
+    capture::PictureSize Video = {1600, 1200};
 };
 
 const SizeLine SizeLines[] = {
@@ -153,6 +167,15 @@ const SizeLine SizeLines[] = {
     {{"--out", "d", "--frames", "35", "--still-size", "3840x2400", "--gif", "g", "--gif-size",
       "320x200", "--apng", "a", "--apng-size", "0960x0600", "--key", "5"},
      {3840, 2400}, {960, 600}, {320, 200}},
+    // The video's largest, 12 times each way, and its smallest, once.
+    {{"--video", "v.mp4", "--video-size", "3840x2400", "--key", "5"}, {320, 200}, {320, 200},
+     {320, 200}, {3840, 2400}},
+    {{"--video", "v.mp4", "--video-size", "320x200", "--key", "5"}, {320, 200}, {320, 200},
+     {320, 200}, {320, 200}},
+    {{"--video", "v.mp4", "--video-size", "3840x200", "--key", "5"}, {320, 200}, {320, 200},
+     {320, 200}, {3840, 200}},
+    {{"--video", "v.mp4", "--video-size", "320x2400", "--key", "5"}, {320, 200}, {320, 200},
+     {320, 200}, {320, 2400}},
 };
 
 void PrintTo(const SizeLine &line, std::ostream *out)
@@ -169,6 +192,8 @@ TEST_P(SizeLineTest, GivesThesePictureSizes)
     EXPECT_EQ(parsed.Opts.StillSize, GetParam().Still);
     EXPECT_EQ(parsed.Files.ApngSize, GetParam().Apng);
     EXPECT_EQ(parsed.Files.GifSize, GetParam().Gif);
+    EXPECT_EQ((capture::PictureSize{parsed.Files.VideoWidth, parsed.Files.VideoHeight}),
+              GetParam().Video);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, SizeLineTest, testing::ValuesIn(SizeLines));
@@ -193,11 +218,17 @@ const Shown ShownTexts[] = {
     {"\x80" "a", "\\x80a"},                              // a lone continuation byte
     {"\xc0\xaf", "\\xc0\\xaf"},                          // '/' overlong in two bytes
     {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},                 // '/' overlong in three
+    {"\xed\x9f\xbf", "\\u{d7ff}"},                       // the last before the surrogates
     {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                 // a surrogate, U+D800
+    {"\xed\xbf\xbf", "\\xed\\xbf\\xbf"},                 // the last surrogate, U+DFFF
+    {"\xee\x80\x80", "\\u{e000}"},                       // the first after them
     {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},        // U+110000, past the last
     {"\xe2\x80", "\\xe2\\x80"},                          // cut short at the end
     {"\xe2\x80" "a", "\\xe2\\x80a"},                     // cut short by ASCII
     {"\xc3\xa9\xc3", "\\u{e9}\\xc3"},
+    {"C:\\intro", "C:\\\\intro"},                          // a backslash, doubled
+    {"\\x41.mp4", "\\\\x41.mp4"},                        // not an escaped 'A'
+    {"\\u{e9}\\\xc3\xa9", "\\\\u{e9}\\\\\\u{e9}"},     // an escape's look-alike, then é
 };
 
 void PrintTo(const Shown &s, std::ostream *out)
@@ -205,16 +236,57 @@ void PrintTo(const Shown &s, std::ostream *out)
     *out << s.Shows;
 }
 
+// What a reader makes of an escaped text: "\\" a backslash, "\xNN" a byte, "\u{X}" the code
+// point's UTF-8; any other character itself.
+std::string ReadBack(const std::string &shown)
+{
+    std::string text;
+    for (size_t i = 0; i < shown.size(); i++) {
+        if (shown[i] != '\\' || i + 1 == shown.size()) {
+            text += shown[i];
+        } else if (shown[i + 1] == '\\') {
+            text += shown[++i];
+        } else if (shown[i + 1] == 'x') {
+            text += char(std::stoul(shown.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            size_t close = shown.find('}', i);
+            unsigned long code = std::stoul(shown.substr(i + 3, close - i - 3), nullptr, 16);
+            static const unsigned Lead[] = {0, 0xc0, 0xe0, 0xf0}; // by continuation bytes
+            int extra = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+            text += char(Lead[extra] | (code >> (6 * extra)));
+            for (int k = extra - 1; k >= 0; k--)
+                text += char(0x80 | ((code >> (6 * k)) & 0x3f));
+            i = close;
+        }
+    }
+    return text;
+}
+
 class PrintableTest : public testing::TestWithParam<Shown> {};
 
-TEST_P(PrintableTest, WritesOutAllButPrintableAsciiAndIsItsOwnPrintable)
+TEST_P(PrintableTest, WritesOutAllButPrintableAsciiAndReadsBackAsTheText)
 {
-    std::string shown = capture::Printable(GetParam().Text);
+    std::string shown = host::Printable(GetParam().Text);
     EXPECT_EQ(shown, GetParam().Shows);
-    EXPECT_EQ(capture::Printable(shown), shown);
+    for (char c : shown)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << int(c);
+    EXPECT_EQ(ReadBack(shown), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, PrintableTest, testing::ValuesIn(ShownTexts));
+
+// The limit counts the frames of every range: a million across two is taken, one more is not
+// (BadLines).
+TEST(CaptureFrames, AListOfAMillionFramesInTwoRangesIsTaken)
+{
+    capture::Parsed parsed =
+        capture::ParseArguments({"--out", "d", "--frames", "0-499999,500000-999999"});
+    ASSERT_EQ(parsed.What, capture::Parsed::Run) << parsed.Message;
+    ASSERT_EQ(parsed.Opts.Frames.size(), 1000000u);
+    EXPECT_EQ(parsed.Opts.Frames.front(), 0u);
+    EXPECT_EQ(parsed.Opts.Frames.back(), 999999u);
+}
 
 TEST(CaptureHelp, EndsTheParsingWhereItStands)
 {

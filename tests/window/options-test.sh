@@ -89,7 +89,9 @@ refusals=(
     "play|unexpected argument 'play'"
     "|unexpected argument ''"
     $'--a\e[31m|unknown option \'--a\\x1b[31m\''
-    $'caf\xc3\xa9\n|unexpected argument \'caf\\xc3\\xa9\\x0a\''
+    $'caf\xc3\xa9\n|unexpected argument \'caf\\u{e9}\\x0a\''
+    $'\xc3\xa9|unexpected argument \'\\u{e9}\''
+    $'--\\x41|unknown option \'--\\\\x41\''
 )
 
 case_options() {

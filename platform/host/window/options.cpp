@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include <cstdio>
+#include "printable.h"
 
 #define SYNOPSIS                                                                                  \
     "usage: intro [--fullscreen]\n"                                                               \
@@ -26,21 +26,10 @@ const char IntroUsage[] =
     "Exit status: the show's (0 after a key, 255 after a Ctrl-Break); 0 when the window is\n"
     "closed; 1 when no window can be opened; 2 for bad arguments.\n";
 
-// The argument quoted, as one safe line: every byte that is not printable ASCII as \xNN.
+// The argument quoted, as one safe line (host::Printable).
 static std::string Shown(const std::string &arg)
 {
-    std::string out = "'";
-    for (char c : arg) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        }
-    }
-    return out + "'";
+    return "'" + host::Printable(arg) + "'";
 }
 
 static IntroOptions Refusal(const std::string &arg)

@@ -1,6 +1,6 @@
 #include "placement.h"
 
-#include "../../pc_facts.h"
+#include "../../../pc/pc_facts.h"
 #include "pixel_start.h"
 
 // The 4:3 of a PC monitor's picture.

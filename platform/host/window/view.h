@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "../../pc_facts.h"
+#include "../../../pc/pc_facts.h"
 
 // Mode 13h's picture scaled into an SDL surface through the default palette (AreaInWindow,
 // nearest neighbour), with black around it.

@@ -13,10 +13,17 @@
 #include "stop_signals.h"
 #include "version.h"
 
+// One line on stderr, line already printable (the options' message shows arguments escaped).
+static int Say(int status, const std::string &line)
+{
+    std::fprintf(stderr, "intro-capture: %s\n", line.c_str());
+    return status;
+}
+
+// A message that may hold a file's name as given: escaped once, here.
 static int Fail(int status, const std::string &message)
 {
-    std::fprintf(stderr, "intro-capture: %s\n", capture::Printable(message).c_str());
-    return status;
+    return Say(status, host::Printable(message));
 }
 
 // The result lines; a stdout that cannot take them (a full disk) is a failure too.
@@ -50,7 +57,7 @@ int main(int argc, char **argv)
     if (parsed.What == capture::Parsed::Version)
         return Answer(std::string("intro-capture ") + IntroVersion + "\n", "the version");
     if (parsed.What == capture::Parsed::Error)
-        return Fail(2, parsed.Message + " (see --help)");
+        return Say(2, parsed.Message + " (see --help)");
     std::string problem;
     if (!parsed.Opts.OutDir.empty())
         problem = capture::DirectoryProblem(parsed.Opts.OutDir);

@@ -73,15 +73,14 @@ class PngStills final : public host::Front {
 
 using Recorders = std::vector<std::unique_ptr<Recorder>>;
 
-// Each recording asked for, made ready for a run expected to end at frame last; false with
-// error at the first that cannot be.
-static bool OpenRecordings(const RecordingFiles &files, uint32_t last, Recorders &recordings,
-                           std::string &error)
+// Each recording asked for, made ready for a run that ends at frame earliest or later, likely
+// at likely; false with error at the first that cannot be.
+static bool OpenRecordings(const RecordingFiles &files, uint32_t earliest, uint32_t likely,
+                           Recorders &recordings, std::string &error)
 {
-    uint32_t frames = last == UINT32_MAX ? last : last + 1;
     if (!files.Video.empty())
-        recordings.push_back(
-            OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, frames, error));
+        recordings.push_back(OpenMp4(files.Video, files.VideoWidth, files.VideoHeight, earliest,
+                                     likely, error));
     if (error.empty() && !files.Apng.empty())
         recordings.push_back(OpenApng(files.Apng, files.ApngSize, error));
     if (error.empty() && !files.Gif.empty())
@@ -89,8 +88,8 @@ static bool OpenRecordings(const RecordingFiles &files, uint32_t last, Recorders
     return error.empty();
 }
 
-// Where the run is expected to end: at the last frame it names, or at its bound.
-static uint32_t ExpectedLast(const Options &options)
+// Where the run likely ends: at the last frame it names, or at its bound.
+static uint32_t LikelyLast(const Options &options)
 {
     uint32_t named = LargestNamedFrame(options);
     return named == 0 ? options.UntilFrame : std::min(named, options.UntilFrame);
@@ -114,14 +113,15 @@ Recording Record(const Options &options, const RecordingFiles &files)
 {
     Recording result;
     Recorders recordings;
-    if (!OpenRecordings(files, ExpectedLast(options), recordings, result.OpenError))
+    if (!OpenRecordings(files, EarliestEnd(options), LikelyLast(options), recordings,
+                        result.OpenError))
         return result;
     host::Script script;
     script.KeyFrames = options.KeyFrames;
     script.BreakFrames = options.BreakFrames;
     script.UntilFrame = options.UntilFrame;
     PngStills stills(options);
-    Progress progress(ExpectedLast(options));
+    Progress progress(EarliestEnd(options));
     std::vector<host::Front *> watchers{&stills};
     for (const std::unique_ptr<Recorder> &recording : recordings)
         watchers.push_back(recording.get());

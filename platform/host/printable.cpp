@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace capture {
+namespace host {
 
 // The length of the well-formed UTF-8 sequence at text[at] of a code point from U+0080 up
 // (shortest form, no surrogate, at most U+10FFFF), with that code point; 0 if there is none.
@@ -34,7 +34,9 @@ std::string Printable(const std::string &text)
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
         uint32_t code = 0;
-        if (byte >= 0x20 && byte < 0x7f) {
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7f) {
             out += char(byte);
         } else if (size_t length = byte >= 0x80 ? Utf8Sequence(text, i, code) : 0) {
             std::snprintf(escape, sizeof escape, "\\u{%x}", unsigned(code));
@@ -48,4 +50,4 @@ std::string Printable(const std::string &text)
     return out;
 }
 
-} // namespace capture
+} // namespace host

@@ -81,7 +81,7 @@ bool ApngRecorder::Open(const std::string &path)
 {
     if (!File.Create(path, Failure))
         return false;
-    Out = std::fopen(File.TempPath().c_str(), "wb");
+    Out = File.Stream("wb");
     if (Out == nullptr)
         return Failed(std::strerror(errno));
     WriteSignature(Out);

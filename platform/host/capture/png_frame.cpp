@@ -22,6 +22,20 @@ static void OnPngError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
+// libpng's writer, saying why a write failed where libpng's own says only that it did.
+static void WriteData(png_structp png, png_bytep data, size_t length)
+{
+    errno = 0;
+    if (std::fwrite(data, 1, length, static_cast<std::FILE *>(png_get_io_ptr(png))) != length)
+        png_error(png, errno != 0 ? std::strerror(errno) : "a write ended short");
+}
+
+static void FlushData(png_structp png)
+{
+    if (std::fflush(static_cast<std::FILE *>(png_get_io_ptr(png))) != 0)
+        png_error(png, std::strerror(errno));
+}
+
 static void SetDefaultPalette(png_structp png, png_infop info)
 {
     png_color colours[256];
@@ -45,7 +59,7 @@ static bool EncodePicture(std::FILE *file, const uint8_t *picture, const Picture
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, WriteData, FlushData);
     PictureSize size = scale.Size();
     png_set_IHDR(png, info, size.Width, size.Height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -70,7 +84,7 @@ bool WriteFramePng(const std::string &path, const uint8_t *picture, PictureSize 
     AtomicFile atomic;
     if (!atomic.Create(path, error))
         return false;
-    std::FILE *file = std::fopen(atomic.TempPath().c_str(), "wb");
+    std::FILE *file = atomic.Stream("wb");
     if (file == nullptr) {
         error = path + ": " + std::strerror(errno);
         return false;

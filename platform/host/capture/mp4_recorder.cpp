@@ -54,6 +54,9 @@ h264::Settings EncoderSettings(uint32_t width, uint32_t height)
 // The most samples whose index is set aside before the first: 4 MiB of sizes. A longer run's
 // index is made room for at its end.
 constexpr uint64_t MaxReservedSamples = 1 << 20;
+// The most samples past the run's earliest end that room is set aside for on a guess: 256 KiB
+// of sizes (15.6 minutes of show), which a run that ends earlier leaves unused until its end.
+constexpr uint64_t MaxGuessedSamples = 1 << 16;
 // A head set aside that turns out longer than the index by at most this is kept (a free box);
 // longer, the samples move back to the index's end.
 constexpr size_t MaxSlack = 64 * 1024;
@@ -87,13 +90,13 @@ bool MoveBytes(int fd, uint64_t from, uint64_t to, uint64_t count)
 }
 
 // The samples go into the MP4's own file as they come, after room set aside for its index
-// (for the frames the run is expected to have); at the end the index is written in front of
-// them, and if it does not fit that room the samples are moved to where it ends. So the file
-// needs no more space than its final size.
+// (RoomSamples); at the end the index is written in front of them, and if it does not fit that
+// room the samples are moved to where it ends. So the file needs no more space than its final
+// size and the room of a guess that did not come.
 class Mp4Recorder final : public Recorder {
   public:
-    Mp4Recorder(uint32_t width, uint32_t height, uint32_t expectedFrames)
-        : Width(width), Height(height), ExpectedFrames(expectedFrames),
+    Mp4Recorder(uint32_t width, uint32_t height, uint32_t earliestLast, uint32_t likelyLast)
+        : Width(width), Height(height), EarliestLast(earliestLast), LikelyLast(likelyLast),
           Painter(width, height), Coder(EncoderSettings(width, height))
     {
         for (int p = 0; p < 3; p++) {
@@ -114,10 +117,11 @@ class Mp4Recorder final : public Recorder {
 
   private:
     bool Failed(const char *why);
+    uint64_t RoomSamples() const;
     size_t ReservedHead() const;
     bool WriteHead();
 
-    uint32_t Width, Height, ExpectedFrames;
+    uint32_t Width, Height, EarliestLast, LikelyLast;
     VideoPainter Painter;
     h264::Encoder Coder;
     std::vector<uint8_t> Planes[3];
@@ -136,11 +140,20 @@ bool Mp4Recorder::Failed(const char *why)
     return false;
 }
 
-// The head for the expected frames, with room for a 64-bit mdat size.
+// The samples whose index room is set aside for: every frame up to the earliest end, which
+// the run records whatever happens, and those up to the likely end, at most a guess's more.
+uint64_t Mp4Recorder::RoomSamples() const
+{
+    uint64_t sure = uint64_t(EarliestLast) + 1;
+    uint64_t likely = std::max<uint64_t>(uint64_t(LikelyLast) + 1, sure);
+    return std::min({likely, sure + MaxGuessedSamples, MaxReservedSamples});
+}
+
+// The head for the samples room is set aside for, with room for a 64-bit mdat size.
 size_t Mp4Recorder::ReservedHead() const
 {
     Mp4Track expected = Track;
-    uint64_t samples = std::min<uint64_t>(ExpectedFrames, MaxReservedSamples);
+    uint64_t samples = RoomSamples();
     expected.SampleSizes.assign(size_t(std::max<uint64_t>(samples, 1)), 0);
     for (uint64_t k = 1; k <= samples; k += KeyInterval)
         expected.KeySamples.push_back(uint32_t(k));
@@ -151,7 +164,7 @@ bool Mp4Recorder::Open(const std::string &path)
 {
     if (!File.Create(path, Failure))
         return false;
-    Out = std::fopen(File.TempPath().c_str(), "w+b"); // read too: samples may move
+    Out = File.Stream("w+b"); // read too: samples may move
     if (Out == nullptr)
         return Failed(std::strerror(errno));
     Track.Width = Width;
@@ -210,9 +223,10 @@ bool Mp4Recorder::Finish(uint32_t last)
 } // namespace
 
 std::unique_ptr<Recorder> OpenMp4(const std::string &path, uint32_t width, uint32_t height,
-                                   uint32_t expectedFrames, std::string &error)
+                                   uint32_t earliestLast, uint32_t likelyLast,
+                                   std::string &error)
 {
-    return OpenRecorder<Mp4Recorder>(path, error, width, height, expectedFrames);
+    return OpenRecorder<Mp4Recorder>(path, error, width, height, earliestLast, likelyLast);
 }
 
 } // namespace capture

@@ -1,5 +1,6 @@
 #include "stop_signals.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -19,10 +20,11 @@
 
 namespace capture {
 
-// The unfinished files, where a handler can read them without locks. They change only with
-// the signals held back.
+// The unfinished files, each a name in an open folder, where a handler can read them without
+// locks. They change only with the signals held back.
 enum { MaxPending = 16 };
-static char PendingPaths[MaxPending][PATH_MAX];
+static int PendingFolders[MaxPending];
+static char PendingNames[MaxPending][NAME_MAX + 1];
 static volatile sig_atomic_t PendingUsed[MaxPending];
 static volatile sig_atomic_t LineOpen;
 
@@ -37,12 +39,12 @@ static const int Others[] = {
 #endif
 };
 
-// Async-signal-safe: unlink and write only.
+// Async-signal-safe: unlinkat and write only.
 static void RemovePending()
 {
     for (int i = 0; i < MaxPending; i++)
         if (PendingUsed[i])
-            unlink(PendingPaths[i]);
+            unlinkat(PendingFolders[i], PendingNames[i], 0);
     if (LineOpen) {
         LineOpen = 0;
         ssize_t ignored = write(STDERR_FILENO, "\n", 1);
@@ -102,13 +104,14 @@ void RemoveUnfinishedOnStop()
 #endif
 }
 
-int HoldUnfinished(const std::string &path)
+int HoldUnfinished(int folder, const std::string &name)
 {
-    if (path.size() >= PATH_MAX)
+    if (name.size() > NAME_MAX)
         return -1;
     for (int i = 0; i < MaxPending; i++) {
         if (!PendingUsed[i]) {
-            std::memcpy(PendingPaths[i], path.c_str(), path.size() + 1);
+            PendingFolders[i] = folder;
+            std::memcpy(PendingNames[i], name.c_str(), name.size() + 1);
             PendingUsed[i] = 1;
             return i;
         }

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "platform/pc_facts.h"
+#include "pc/pc_facts.h"
 
 namespace capture {
 

@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/capability.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +71,51 @@ static bool RealFolder(const std::string &path, std::string &folder)
     return true;
 }
 
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x00001000U
+#endif
+
+// Whether the process holds capability in its effective set.
+static bool HasCapability(int capability)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, sets) != 0)
+        return false;
+    return (sets[capability / 32].effective >> (capability % 32) & 1) != 0;
+}
+
+// Why no file can be renamed over the existing file path in folder, or nullptr: it is a mount
+// point (EBUSY), marked immutable or append-only, or another user's in a sticky folder that is
+// not the process's own, without CAP_FOWNER (EPERM).
+static const char *Unreplaceable(const std::string &folder, const std::string &path)
+{
+    struct statx file, dir;
+    unsigned want = STATX_BASIC_STATS | STATX_MNT_ID;
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, want, &file) != 0 ||
+        statx(AT_FDCWD, folder.c_str(), 0, want, &dir) != 0)
+        return nullptr; // then the run says why
+    // A mount's root, or on another mount than its folder. The device tells only where the
+    // kernel gives no mount: overlayfs gives a file of a lower layer that layer's device.
+    bool root = (file.stx_attributes_mask & file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    bool otherMount =
+        (file.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0
+            ? file.stx_mnt_id != dir.stx_mnt_id
+            : file.stx_dev_major != dir.stx_dev_major || file.stx_dev_minor != dir.stx_dev_minor;
+    if (root || otherMount)
+        return "a mount point: it cannot be replaced";
+    if ((file.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
+        return "immutable or append-only: it cannot be replaced";
+    uid_t self = geteuid();
+    if ((dir.stx_mode & S_ISVTX) != 0 && file.stx_uid != self && dir.stx_uid != self &&
+        !HasCapability(CAP_FOWNER))
+        return "another user's file in a sticky folder: it cannot be replaced";
+    return nullptr;
+}
+
 static long NameMax(const std::string &folder)
 {
     long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -97,9 +144,13 @@ bool ResolveOutput(const std::string &given, OutputPath &out, std::string &error
         return error = given + ": not a file name", false;
     if (long(out.Name.size()) > NameMax(out.Folder))
         return error = given + ": " + std::strerror(ENAMETOOLONG), false;
+    if (const char *why = out.Exists ? Unreplaceable(out.Folder, out.Target()) : nullptr)
+        return error = given + ": " + why, false;
     out.Device = status.st_dev;
     out.Inode = status.st_ino;
     out.Mode = status.st_mode & 07777;
+    out.Owner = status.st_uid;
+    out.Group = status.st_gid;
     return true;
 }
 
@@ -114,7 +165,7 @@ static uint64_t Hash(const std::string &text)
 
 std::string TempStem(const std::string &folder, const std::string &name)
 {
-    size_t room = size_t(NameMax(folder)) - 1 - (sizeof TempMarker - 1) - 6;
+    size_t room = size_t(NameMax(folder)) - 1 - (sizeof TempMarker - 1) - TempRandom;
     if (name.size() <= room)
         return name;
     char hash[24];
@@ -122,16 +173,15 @@ std::string TempStem(const std::string &folder, const std::string &name)
     return name.substr(0, room - std::strlen(hash)) + hash;
 }
 
-std::string TempPattern(const OutputPath &output)
+std::string TempPrefix(const OutputPath &output)
 {
-    std::string folder = output.Folder == "/" ? "" : output.Folder;
-    return folder + "/." + TempStem(output.Folder, output.Name) + TempMarker + "XXXXXX";
+    return "." + TempStem(output.Folder, output.Name) + TempMarker;
 }
 
 // The stem of a temporary name, or "" if name is none.
 static std::string StemOf(const std::string &name)
 {
-    size_t marker = sizeof TempMarker - 1, tail = marker + 6;
+    size_t marker = sizeof TempMarker - 1, tail = marker + TempRandom;
     if (name.size() <= 1 + tail || name[0] != '.' ||
         name.compare(name.size() - tail, marker, TempMarker) != 0)
         return {};

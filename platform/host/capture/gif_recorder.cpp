@@ -90,9 +90,8 @@ bool GifRecorder::Open(const std::string &path)
 {
     if (!File.Create(path, Failure))
         return false;
-    int error = 0;
-    // The file exists already, so giflib's mode 0600 never applies: Commit sets the usual one.
-    Gif = EGifOpenFileName(File.TempPath().c_str(), false, &error);
+    int error = E_GIF_ERR_OPEN_FAILED, fd = File.Descriptor(); // giflib closes it
+    Gif = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &error);
     if (Gif == nullptr)
         return Failed(error);
     EGifSetGifVersion(Gif, true);

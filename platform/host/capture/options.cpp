@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/pc_facts.h"
+#include "pc/pc_facts.h"
 #include "printable.h"
 
 namespace capture {
@@ -61,7 +61,7 @@ const char Usage[] =
     "ended) and 'last frame: N'. Exit status: 0 after a run; 2 for bad arguments or an output\n"
     "that cannot be made, before the run, with nothing written; 1 when a file cannot be\n"
     "written, as soon as a write fails. Messages show all but printable ASCII as \\xNN or\n"
-    "\\u{X}.\n";
+    "\\u{X}, and a backslash as \\\\.\n";
 
 // Which of the options that may be given once have been given.
 struct Given {
@@ -74,10 +74,10 @@ struct Given {
     bool StillSize = false;
 };
 
-// An argument quoted for a message, control characters as \xNN: the message stays one line.
+// An argument quoted for a message, escaped (host::Printable): the message stays one line.
 static std::string Shown(const std::string &text)
 {
-    return "'" + Printable(text) + "'";
+    return "'" + host::Printable(text) + "'";
 }
 
 // A frame number: decimal digits only, at most 4,294,967,295.
@@ -298,6 +298,16 @@ uint32_t LargestNamedFrame(const Options &options)
     return largest;
 }
 
+uint32_t EarliestEnd(const Options &options)
+{
+    uint32_t earliest = options.UntilFrame;
+    for (uint32_t frame : options.KeyFrames)
+        earliest = std::min(earliest, frame);
+    for (uint32_t frame : options.BreakFrames)
+        earliest = std::min(earliest, frame);
+    return earliest;
+}
+
 // The largest frame named anywhere plus UntilMargin, at most the largest frame number.
 static uint32_t DefaultUntil(const Options &options)
 {
@@ -305,11 +315,12 @@ static uint32_t DefaultUntil(const Options &options)
                                        UINT32_MAX));
 }
 
+// message: the program's words, and the user's only as Shown gives them.
 static Parsed Failure(const std::string &message)
 {
     Parsed parsed;
     parsed.What = Parsed::Error;
-    parsed.Message = Printable(message);
+    parsed.Message = message;
     return parsed;
 }
 

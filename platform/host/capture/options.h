@@ -36,6 +36,11 @@ bool WantsRecording(const RecordingFiles &files);
 // The largest frame the options name as a still, a keystroke or a break; 0 when none.
 uint32_t LargestNamedFrame(const Options &options);
 
+// The earliest frame at which a run of the options can end: its bound, or the first keystroke
+// or break, which ends the starfield at its next step (at that very frame once it runs, at its
+// first step before). Without a keystroke or a break the show runs on to the bound.
+uint32_t EarliestEnd(const Options &options);
+
 // Without --until-frame the run goes this many frames past the largest frame named anywhere:
 // the show always ends within a few hundred frames of its last keystroke.
 constexpr uint32_t UntilMargin = 10000;
@@ -47,7 +52,7 @@ struct Parsed {
     Kind What = Error;
     Options Opts;        // when Run
     RecordingFiles Files; // when Run
-    std::string Message; // when Error: one line, without the program's name
+    std::string Message; // when Error: one line of printable ASCII, without the program's name
 };
 
 // Parse the arguments that follow the program's name.

@@ -16,9 +16,10 @@ namespace capture {
 // report. Only SIGKILL and a power cut leave them: see AtomicFile for what the next run does.
 void RemoveUnfinishedOnStop();
 
-// Names path (at most PATH_MAX bytes) as unfinished, for the handlers to remove; the slot to
-// give back, or -1 if too many are held. Call these with StopSignalsHeld alive.
-int HoldUnfinished(const std::string &path);
+// Names the file name (at most NAME_MAX bytes) in the open folder as unfinished, for the
+// handlers to remove from that folder wherever it has moved; the slot to give back, or -1 if
+// too many are held. The folder stays open until then. Call these with StopSignalsHeld alive.
+int HoldUnfinished(int folder, const std::string &name);
 void ReleaseUnfinished(int slot);
 
 // Holds the signals above back for its lifetime: the list of unfinished files and the file

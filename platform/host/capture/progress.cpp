@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -13,8 +12,8 @@ namespace capture {
 // The run is quiet for its first second, then the line changes this often.
 constexpr std::chrono::milliseconds QuietFor(1000), Every(200);
 
-Progress::Progress(uint32_t expectedLast)
-    : Terminal(isatty(STDERR_FILENO) == 1), ExpectedLast(expectedLast), Start(Clock::now()),
+Progress::Progress(uint32_t earliestLast)
+    : Terminal(isatty(STDERR_FILENO) == 1), Last(earliestLast), Start(Clock::now()),
       NextShow(Start + QuietFor)
 {
 }
@@ -44,11 +43,14 @@ static std::string Duration(double seconds)
 
 void Progress::Show(uint32_t number, double elapsed)
 {
-    uint32_t total = std::max(ExpectedLast, number);
-    double done = total == 0 ? 1.0 : double(number) / double(total);
-    double left = done > 0 ? elapsed / done - elapsed : 0;
-    std::fprintf(stderr, "\r\033[Kframe %u of %u, %.1f%%, about %s left", unsigned(number),
-                 unsigned(total), 100 * done, Duration(left).c_str());
+    if (number > Last) {
+        std::fprintf(stderr, "\r\033[Kframe %u", unsigned(number));
+    } else {
+        double done = Last == 0 ? 1.0 : double(number) / double(Last);
+        double left = done > 0 ? elapsed / done - elapsed : 0;
+        std::fprintf(stderr, "\r\033[Kframe %u of %u, %.1f%%, about %s left", unsigned(number),
+                     unsigned(Last), 100 * done, Duration(left).c_str());
+    }
     std::fflush(stderr);
     NoteOpenLine(true);
     Shown = true;
