@@ -592,6 +592,23 @@ fullscreen() {
     expect_silent
 }
 
+# X screens that intro cannot draw on: it says why in one line and exits with code 1.
+#   name | screen | the line
+refusals=(
+    "refused_8_bit_screen|640x480x8|intro: cannot open a window: the display has 256 colours (8 bits a pixel, from a colour map); intro needs true colour"
+)
+
+# A row of refusals.
+refused() {
+    start_xvfb "$1"
+    start_intro
+    wait_exit 30
+    expect_rc 1
+    [ -s "$work/out" ] && fail "something was printed on stdout"
+    printf '%s\n' "$2" >"$work/expected"
+    cmp -s "$work/err" "$work/expected" || fail "stderr says: $(cat "$work/err")"
+}
+
 # The row of table $2 named $1, as the arguments of function $3; false when there is none.
 run_row() {
     local -n rows=$2
@@ -609,7 +626,8 @@ run_row() {
 if declare -F "case_$case_name" >/dev/null; then
     "case_$case_name"
 elif ! run_row "$case_name" first_windows first_window &&
-    ! run_row "$case_name" fullscreens fullscreen; then
+    ! run_row "$case_name" fullscreens fullscreen &&
+    ! run_row "$case_name" refusals refused; then
     echo "no such case: $case_name" >&2
     exit 2
 fi
