@@ -462,7 +462,11 @@ sigint_during_start_up() {
 # intro has a socket open, or has ended (said as a failure).
 connecting() {
     running || fail "intro ended before it connected to the display"
-    ls -l "/proc/$intro_pid/fd" 2>/dev/null | grep -q 'socket:'
+    local fd
+    for fd in "/proc/$intro_pid/fd/"*; do
+        case $(readlink "$fd" 2>/dev/null) in socket:*) return 0 ;; esac
+    done
+    return 1
 }
 
 if [ "$intro" = --list ]; then
