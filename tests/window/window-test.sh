@@ -355,7 +355,8 @@ cases=(
     # 1022x540 left: 2 times; the frame 642x508 at ((1024 - 642) / 2, 32 + (568 - 508) / 2),
     # the window 1, 23 further in
     "first_window_1024x600_wm|1024x600x24|wm --workarea 0,32,1024,568 --frame 1,1,23,5|-|at 192,85 640x480; key space|0|silent"
-    # the guessed frame: 1016x564 left, 2 times; the frame 648x516 at (188, 42)
+    # the guessed frame: 1016x564 left, 2 times; the frame 648x516 at (188, 42), and as this
+    # manager puts no frame around it, the window itself is there
     "first_window_1024x600_unframed_wm|1024x600x24|wm|-|at 188,42 640x480; key space|0|silent"
     # a 28-row panel below: 1022x712 left, 2 times, not the 3 of the whole 1024x768; the frame
     # 642x508 at (191, (740 - 508) / 2), the window 1, 23 further in
