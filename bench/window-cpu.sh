@@ -30,7 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-read -r DISPLAY xvfb_pid < <("$root/tests/support/start-xvfb.sh" 1280x1024x24 "$work/xvfb.log")
+# 1024x768: intro's first window is 960x720 there (3 times 320x240; 4 times does not fit).
+read -r DISPLAY xvfb_pid < <("$root/tests/support/start-xvfb.sh" 1024x768x24 "$work/xvfb.log")
 [ -n "$xvfb_pid" ] || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY
 

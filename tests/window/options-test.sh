@@ -131,47 +131,36 @@ case_options() {
         "$(lines refusal "intro: cannot write the help: No space left on device")"
 }
 
-# Environment | intro's arguments: stderr is intro's own reason
+# Where there is no display to reach, intro says why in one line of its own words (a display
+# named is shown safely escaped) and exits with code 1. Environment | intro's arguments | the line
+cannot="intro: cannot open a window:"
 no_displays=(
-    "|"
-    "|--fullscreen"
-    "WAYLAND_DISPLAY=wayland-99|"
-    "WAYLAND_DISPLAY=|"
-    "DISPLAY=|"
-    "SDL_VIDEODRIVER=|"
+    "||$no_display"
+    "|--fullscreen|$no_display"
+    "WAYLAND_DISPLAY=wayland-99||$no_display" # no XDG_RUNTIME_DIR to find it in
+    "WAYLAND_DISPLAY=||$no_display"
+    "DISPLAY=||$no_display"
+    "SDL_VIDEODRIVER=||$no_display"
+    "DISPLAY=:65001||$cannot cannot connect to the X server at DISPLAY=:65001"
+    $'DISPLAY=\e[31m:65001\\||'"$cannot cannot connect to the X server at DISPLAY=\\x1b[31m:65001\\\\"
+    "SDL_VIDEODRIVER=x11||$cannot cannot connect to an X server (DISPLAY is not set)"
+    "WAYLAND_DISPLAY=wayland-99 XDG_RUNTIME_DIR=$work||$cannot cannot connect to the Wayland compositor at WAYLAND_DISPLAY=wayland-99"
+    # SDL's order: x11 first
+    "DISPLAY=:65001 WAYLAND_DISPLAY=wayland-99 XDG_RUNTIME_DIR=$work||$cannot cannot connect to the X server at DISPLAY=:65001; cannot connect to the Wayland compositor at WAYLAND_DISPLAY=wayland-99"
+    "SDL_VIDEODRIVER=bogus||$cannot SDL has no video driver 'bogus' (SDL_VIDEODRIVER)"
 )
-# Environments where SDL gives the reason, after intro's own words
-sdl_reasons=(
-    "DISPLAY=:65001"
-    "SDL_VIDEODRIVER=x11"
-    "WAYLAND_DISPLAY=wayland-99 XDG_RUNTIME_DIR=$work"
-)
-
-# Without a display intro says so in one line, its own or SDL's reason after its own words,
-# and nothing else: no line of a library before it. $1: a row's environment, $2: the line.
-no_display_row() {
-    local settings=$1 line=$2
-    # shellcheck disable=SC2086
-    run "$work/out" $settings -- $3
-    local what="no display, ${settings:-nothing set} $3"
-    # stderr must be its own first line alone
-    check "$what" 1 "$(lines none)" "$(lines err "$(head -1 "$work/err")")"
-    case $(cat "$work/err") in
-    $line) ;;
-    *)
-        echo "FAIL ($what): stderr says: $(cat "$work/err")" >&2
-        failures=$((failures + 1))
-        ;;
-    esac
-}
 
 case_no_display() {
-    local row
+    local row settings args line
     for row in "${no_displays[@]}"; do
-        no_display_row "${row%%|*}" "$no_display" "${row#*|}"
-    done
-    for row in "${sdl_reasons[@]}"; do
-        no_display_row "$row" "intro: cannot open a window: ?*" ""
+        settings=${row%%|*}
+        args=${row#*|}
+        line=${args#*|}
+        args=${args%%|*}
+        # shellcheck disable=SC2086
+        run "$work/out" $settings -- $args
+        check "no display, $(printf %q "${settings:-nothing set}") $args" 1 "$(lines none)" \
+            "$(lines err "$line")"
     done
 }
 

@@ -124,6 +124,71 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstWindow, testing::ValuesIn(FirstSizeCases),
                                     std::to_string(info.param.UsableHeight);
                          });
 
+struct FirstPlaceCase {
+    ScreenArea Usable;
+    FrameSides Frame;
+    int X, Y, Width, Height; // the frame's corner, the window's size
+};
+
+// Worked out by hand: the frame (window and sides) centred in the usable area, halves down.
+const FirstPlaceCase FirstPlaceCases[] = {
+    // no manager on 640 x 480: the whole display, nothing around it
+    {{0, 0, 640, 480}, {0, 0, 0, 0}, 0, 0, 640, 480},
+    // 1280 x 1024 alone: 4 times, (1024 - 960) / 2 = 32 rows above
+    {{0, 0, 1280, 1024}, {0, 0, 0, 0}, 0, 32, 1280, 960},
+    // 1024 x 600 less a 32-row panel, with a frame 1, 1, 23, 5: 1022 x 540 left, 2 times;
+    // the frame 642 x 508 at ((1024 - 642) / 2, 32 + (568 - 508) / 2)
+    {{0, 32, 1024, 568}, {1, 1, 23, 5}, 191, 62, 640, 480},
+    // 1280 x 1024 with a guessed frame 4, 4, 32, 4: 1272 x 988, 3 times; 968 x 756 centred
+    {{0, 0, 1280, 1024}, {4, 4, 32, 4}, 156, 134, 960, 720},
+    // a work area that does not start at 0, 0 (a panel on the left, a second display)
+    {{1920, 48, 1024, 720}, {2, 2, 20, 2}, 1920 + 190, 48 + 109, 640, 480},
+    // 320 x 200: the largest 4:3, 266 x 200, centred across
+    {{0, 0, 320, 200}, {0, 0, 0, 0}, 27, 0, 266, 200},
+    // a frame larger than the area: at its corner, never above or left of it
+    {{10, 20, 30, 30}, {20, 20, 20, 20}, 10, 20, 1, 1},
+};
+
+void PrintTo(const FirstPlaceCase &c, std::ostream *os)
+{
+    *os << c.Usable.Width << "x" << c.Usable.Height << " at " << c.Usable.X << "," << c.Usable.Y
+        << ", frame " << c.Frame.Left << "," << c.Frame.Right << "," << c.Frame.Top << ","
+        << c.Frame.Bottom;
+}
+
+class FirstPlacement : public testing::TestWithParam<FirstPlaceCase> {};
+
+TEST_P(FirstPlacement, CentresTheFrameInTheUsableArea)
+{
+    FirstPlace place = FirstWindowPlace(GetParam().Usable, GetParam().Frame);
+    EXPECT_EQ(place.X, GetParam().X);
+    EXPECT_EQ(place.Y, GetParam().Y);
+    EXPECT_EQ(place.Size.Width, GetParam().Width);
+    EXPECT_EQ(place.Size.Height, GetParam().Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstPlacement, testing::ValuesIn(FirstPlaceCases));
+
+// The smallest window is 320 x 240, never larger than the first one (a small screen's).
+const FirstSizeCase MinimumCases[] = {
+    {1280, 960, 320, 240},
+    {320, 240, 320, 240},
+    {266, 200, 266, 200}, // a 320 x 200 screen's first window
+    {639, 200, 320, 200},
+    {300, 479, 300, 240},
+};
+
+class MinimumSize : public testing::TestWithParam<FirstSizeCase> {};
+
+TEST_P(MinimumSize, IsNeverLargerThanTheFirstWindow)
+{
+    WindowSize least = MinimumWindowSize({GetParam().UsableWidth, GetParam().UsableHeight});
+    EXPECT_EQ(least.Width, GetParam().Width);
+    EXPECT_EQ(least.Height, GetParam().Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MinimumSize, testing::ValuesIn(MinimumCases));
+
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 SurfacePtr NewSurface(int width, int height, uint32_t format = SDL_PIXELFORMAT_RGB888)

@@ -2,6 +2,9 @@
 //   x-window-probe close WINDOW                          ask the window to close, as a window manager does
 //   x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...   every pixel of the rectangle has that colour
 //                                                        (!RRGGBB: no pixel of it has that colour)
+//   x-window-probe changes WINDOW COUNT SECONDS          the window's picture changes COUNT times
+//                                                        (each change a frame the program showed
+//                                                        after the one before) within SECONDS
 //   x-window-probe cover WINDOW                          cover the window with a white one, then
 //                                                        take that away: the window is exposed
 //   x-window-probe grab                                  grab the server (no other client is served,
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +27,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: x-window-probe close WINDOW\n"
                          "       x-window-probe colour WINDOW X0 Y0 X1 Y1 RRGGBB...\n"
+                         "       x-window-probe changes WINDOW COUNT SECONDS\n"
                          "       x-window-probe cover WINDOW\n"
                          "       x-window-probe grab\n");
     return 2;
@@ -130,6 +135,58 @@ int Colour(Display *display, Window window, int argc, char **argv)
     return wrong == 0 ? 0 : 1;
 }
 
+// The window's pixels as they are now, or nothing (and said) where they cannot be read.
+std::vector<unsigned long> Pixels(Display *display, Window window)
+{
+    std::vector<unsigned long> pixels;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return pixels;
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        std::printf("cannot read the window's picture\n");
+        return pixels;
+    }
+    for (int y = 0; y < image->height; y++)
+        for (int x = 0; x < image->width; x++)
+            pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// The window's picture read again and again until it has differed from the last reading
+// count times: the program has shown at least count frames since the first reading.
+int Changes(Display *display, Window window, int argc, char **argv)
+{
+    if (argc != 2)
+        return Usage();
+    int count = std::atoi(argv[0]);
+    double seconds = std::atof(argv[1]);
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    std::vector<unsigned long> last = Pixels(display, window);
+    if (last.empty())
+        return 1;
+    int seen = 0;
+    while (seen < count) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9 >
+            seconds)
+            break;
+        std::vector<unsigned long> pixels = Pixels(display, window);
+        if (pixels.empty())
+            return 1;
+        if (pixels != last)
+            seen++;
+        last.swap(pixels);
+    }
+    if (seen == count)
+        return 0;
+    std::printf("the picture changed %d times in %g s, not %d\n", seen, seconds, count);
+    return 1;
+}
+
 // A white window over this one, mapped and gone again: what the window showed must be drawn anew.
 int Cover(Display *display, Window window)
 {
@@ -187,6 +244,8 @@ int main(int argc, char **argv)
     int result = 2;
     if (std::strcmp(argv[1], "close") == 0)
         result = Close(display, window);
+    else if (std::strcmp(argv[1], "changes") == 0)
+        result = Changes(display, window, argc - 3, argv + 3);
     else if (std::strcmp(argv[1], "cover") == 0)
         result = Cover(display, window);
     else if (std::strcmp(argv[1], "colour") == 0)

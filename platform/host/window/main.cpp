@@ -7,6 +7,7 @@
 #include "console.h"
 #include "machine.h"
 #include "options.h"
+#include "video.h"
 #include "window.h"
 
 // The run in its window: the show's outcome and, when the window ended it, why.

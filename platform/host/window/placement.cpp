@@ -5,6 +5,9 @@
 
 // The 4:3 of a PC monitor's picture.
 enum { AspectWidth = 4, AspectHeight = 3 };
+// The whole size the first window is a multiple of, and the smallest window: 320 x 240.
+static constexpr int UnitWidth = ScreenWidth;
+static constexpr int UnitHeight = UnitWidth * AspectHeight / AspectWidth;
 
 PictureArea AreaInWindow(int windowWidth, int windowHeight)
 {
@@ -18,7 +21,6 @@ PictureArea AreaInWindow(int windowWidth, int windowHeight)
 
 WindowSize FirstWindowSize(int usableWidth, int usableHeight)
 {
-    constexpr int UnitWidth = ScreenWidth, UnitHeight = UnitWidth * AspectHeight / AspectWidth;
     int times = usableWidth / UnitWidth < usableHeight / UnitHeight ? usableWidth / UnitWidth
                                                                      : usableHeight / UnitHeight;
     if (times >= 2)
@@ -26,6 +28,27 @@ WindowSize FirstWindowSize(int usableWidth, int usableHeight)
     PictureArea area = AreaInWindow(usableWidth < 1 ? 1 : usableWidth,
                                     usableHeight < 1 ? 1 : usableHeight);
     return {area.Width < 1 ? 1 : area.Width, area.Height < 1 ? 1 : area.Height};
+}
+
+// Where a side of length size starts so that it is centred in span from start, or at start when
+// it does not fit.
+static int Centred(int start, int span, int size)
+{
+    return span > size ? start + (span - size) / 2 : start;
+}
+
+FirstPlace FirstWindowPlace(const ScreenArea &usable, const FrameSides &frame)
+{
+    int across = frame.Left + frame.Right, down = frame.Top + frame.Bottom;
+    WindowSize size = FirstWindowSize(usable.Width - across, usable.Height - down);
+    return {Centred(usable.X, usable.Width, size.Width + across),
+            Centred(usable.Y, usable.Height, size.Height + down), size};
+}
+
+WindowSize MinimumWindowSize(const WindowSize &first)
+{
+    return {first.Width < UnitWidth ? first.Width : UnitWidth,
+            first.Height < UnitHeight ? first.Height : UnitHeight};
 }
 
 int DrawableSide(int side) { return side > LargestWindowSide ? LargestWindowSide : side; }

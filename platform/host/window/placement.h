@@ -22,6 +22,30 @@ struct WindowSize {
 // (at least 1 x 1). Every front opens its first window at this size.
 WindowSize FirstWindowSize(int usableWidth, int usableHeight);
 
+// The width of what a window manager puts around a window (its title bar, its borders) on each
+// side.
+struct FrameSides {
+    int Left, Right, Top, Bottom;
+};
+
+// A rectangle of the screen, in the screen's pixels.
+struct ScreenArea {
+    int X, Y, Width, Height;
+};
+
+// The first window inside a usable area of the screen (the window manager's work area, or the
+// whole display) with this frame around it: FirstWindowSize of what the frame leaves, the frame
+// centred in the area, and never above or left of it.
+struct FirstPlace {
+    int X, Y;         // the frame's top-left corner: where a window asks to be (ICCCM's gravity)
+    WindowSize Size;  // the window itself, inside its frame
+};
+FirstPlace FirstWindowPlace(const ScreenArea &usable, const FrameSides &frame);
+
+// The smallest window the user may make: 320 x 240, each side no larger than the first window's
+// (on a screen smaller than that, the first window is).
+WindowSize MinimumWindowSize(const WindowSize &first);
+
 // The largest window side drawn. SDL's X11 window surface cannot pass 2 GiB: at 4 bytes a
 // pixel a square window has one at 23170 x 23170 and none ("Out of memory") at 23171 x 23171,
 // while X allows sides up to 32767. At 16384 a side it is at most 1 GiB, and no screen is larger.

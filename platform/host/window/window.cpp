@@ -10,8 +10,6 @@
 #include "keymap.h"
 #include "placement.h"
 
-// 960 x 720: mode 13h's 320 x 200 three times wide, at 4:3.
-enum { StartWidth = 960, StartHeight = 720, MinimumWidth = ScreenWidth, MinimumHeight = 240 };
 static const char Title[] = "Zambrelloquintex Intro";
 
 // Set by SIGINT's handler, taken by the next frame: a handler can reach nothing else.
@@ -38,71 +36,24 @@ void CatchTerminalInterrupt()
     sigaction(SIGINT, &action, nullptr);
 }
 
-// True when the environment variable is set and not empty.
-static bool Named(const char *variable)
-{
-    const char *value = SDL_getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
-
-// libwayland finds its compositor at WAYLAND_SOCKET (a descriptor), at WAYLAND_DISPLAY when that
-// is a path, or at WAYLAND_DISPLAY in XDG_RUNTIME_DIR; short of these it says a line on stderr.
-static bool WaylandNamed()
-{
-    if (Named("WAYLAND_SOCKET"))
-        return true;
-    const char *display = SDL_getenv("WAYLAND_DISPLAY");
-    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
-    return display != nullptr && display[0] != '\0' &&
-           (display[0] == '/' || (runtime != nullptr && runtime[0] == '/'));
-}
-
-// SDL's video drivers, in its own order, that have a display named: its list for the hint.
-static std::string DriversWithDisplay()
-{
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
-        const char *name = SDL_GetVideoDriver(i);
-        if ((SDL_strcmp(name, "x11") == 0 && Named("DISPLAY")) ||
-            (SDL_strcmp(name, "wayland") == 0 && WaylandNamed()))
-            drivers += (drivers.empty() ? "" : ",") + std::string(name);
-    }
-    return drivers;
-}
-
-bool StartVideo()
-{
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // SIGINT is a Ctrl-Break, not SDL_QUIT
-    // The window's own X framebuffer, not a renderer's texture: no OpenGL is ever loaded.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!Named("SDL_VIDEODRIVER")) {
-        std::string drivers = DriversWithDisplay();
-        if (drivers.empty()) {
-            SDL_SetError("no display (neither DISPLAY nor WAYLAND_DISPLAY names one)");
-            ReportNoWindow();
-            return false;
-        }
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        ReportNoWindow();
-        return false;
-    }
-    return true;
-}
-
-void StopVideo() { SDL_Quit(); }
-
-// The window at its first size, drawn through its surface; false on failure.
+// The window at its first size and place (FirstWindowPlace in the room the desktop gives it),
+// shown, and drawn through its surface; false on failure.
 bool WindowFront::Open()
 {
     Window.reset(SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  StartWidth, StartHeight, SDL_WINDOW_RESIZABLE));
+                                  ScreenWidth, ScreenHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (Window == nullptr)
         return false;
     OwnFullscreen = false;
-    SDL_SetWindowMinimumSize(Window.get(), MinimumWidth, MinimumHeight);
+    WindowRoom room = RoomForWindow(Window.get());
+    FirstPlace place = FirstWindowPlace(room.Usable, room.Frame);
+    WindowSize least = MinimumWindowSize(place.Size);
+    SDL_SetWindowMinimumSize(Window.get(), least.Width, least.Height);
     SDL_SetWindowMaximumSize(Window.get(), LargestWindowSide, LargestWindowSide);
+    SDL_SetWindowSize(Window.get(), place.Size.Width, place.Size.Height);
+    SDL_SetWindowPosition(Window.get(), place.X, place.Y);
+    SDL_ShowWindow(Window.get());
     if (SDL_GetWindowSurface(Window.get()) == nullptr)
         return false;
     if (StartFullscreen)

@@ -22,13 +22,6 @@ enum class WindowEnd {
 // A SIGINT that the parent set to be ignored (a shell's background job) stays ignored.
 void CatchTerminalInterrupt();
 
-// Start SDL's video at program start; false, with one line on stderr, where there is no display.
-// Unless SDL_VIDEODRIVER names drivers, SDL is offered only those whose display the environment
-// names (x11: DISPLAY; wayland: WAYLAND_DISPLAY or WAYLAND_SOCKET), never one that shows nothing.
-bool StartVideo();
-// Shut SDL down, after the run and after every WindowFront is gone.
-void StopVideo();
-
 // Shows mode 13h in a window (opened at mode 13h, closed at mode 03h), one frame per retrace.
 // Each frame first waits for its wall-clock time, then takes the window's events. The run ends
 // when the window is closed or cannot be opened.
