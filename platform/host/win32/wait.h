@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "../window/pace.h"
+#include "pacing.h"
 
-// The wall clock the pacing reads (pace.h's time points): the performance counter.
+// The wall clock the pacing reads (pacing.h's time points): the performance counter.
 // mingw's std::chrono::steady_clock reads the system time, which ticks coarsely and can be set.
 WallClock::time_point PerformanceNow();
 

@@ -9,8 +9,7 @@
 #include "desktop.h"
 #include "keymap.h"
 #include "placement.h"
-
-static const char Title[] = "Zambrelloquintex Intro";
+#include "version.h"
 
 // Set by SIGINT's handler, taken by the next frame: a handler can reach nothing else.
 static volatile sig_atomic_t InterruptPending;
@@ -40,7 +39,7 @@ void CatchTerminalInterrupt()
 // shown, and drawn through its surface; false on failure.
 bool WindowFront::Open()
 {
-    Window.reset(SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    Window.reset(SDL_CreateWindow(IntroTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   ScreenWidth, ScreenHeight,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (Window == nullptr)

@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "machine.h"
-#include "pace.h"
+#include "pacing.h"
 #include "view.h"
 
 enum class WindowEnd {

@@ -1,4 +1,4 @@
-#include "pace.h"
+#include "pacing.h"
 
 #include <ratio>
 

@@ -1,5 +1,5 @@
 // The pacer against frame times worked out from the VGA's 125875/1796 Hz.
-#include "pace.h"
+#include "pacing.h"
 
 #include <gtest/gtest.h>
 
