@@ -72,15 +72,72 @@ export async function expectCanvasIs(page, frame) {
   check(wrong === 0, `frame ${frame}: ${wrong} pixels differ, first ${first}`);
 }
 
-// Goes on to frame n; returns the frame the page then holds at (null when the show ended).
-export function runTo(page, n) {
-  return page.evaluate(frame => window.introTest.runTo(frame), n);
+// How long a wait for what the page does by itself may take before the case fails: a time-out
+// only, far above what any machine needs (the page starts in well under a second).
+export const TimeOutMs = 30000;
+
+// Settles with what fn(arg) gives in the page, or fails after the time-out saying what did not
+// come (a page that does not answer, or never gets where it was sent).
+export async function answer(page, what, fn, arg) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Failure(`${what}: no answer in ${TimeOutMs / 1000} s`)),
+      TimeOutMs);
+  });
+  try {
+    return await Promise.race([page.evaluate(fn, arg), late]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
+// Waits until fn(arg) in the page gives true, or the time-out has passed: whether it did. The
+// caller checks, saying what it sees.
+export async function eventually(page, fn, arg) {
+  try {
+    await page.waitForFunction(fn, arg, { timeout: TimeOutMs });
+    return true;
+  } catch (error) {
+    if (error.name === 'TimeoutError')
+      return false;
+    throw error;
+  }
+}
+
+// Goes on to frame n; returns the frame the page then holds at (null when the show ended).
+export function runTo(page, n) {
+  return answer(page, `run on to frame ${n}`, frame => window.introTest.runTo(frame), n);
+}
+
+// Waits for the page's hold at frame n (a run with ?hold=n, or "Run again" in one).
+export async function heldAt(page, n) {
+  const held = await eventually(page, frame => window.introTest && window.introTest.held() === frame,
+    n);
+  check(held, `the page did not hold at frame ${n} in ${TimeOutMs / 1000} s`);
+}
+
+// Waits for the PC to run: its module compiled and started, its first frame handed over (paced,
+// the page then waits for an animation frame to show it). Only then may a clock be run.
+export async function started(page) {
+  const running = await eventually(page,
+    () => window.introTest && window.introTest.reached() !== null);
+  check(running, `the PC did not start in ${TimeOutMs / 1000} s`);
+}
+
+// Loads the page, held at frame hold or paced without one, and waits until the PC runs.
 export async function open(page, hold) {
   await page.goto(pageUrl + (hold === undefined ? '' : `?hold=${hold}`));
-  if (hold !== undefined)
-    await page.waitForFunction(n => window.introTest && window.introTest.held() === n, hold);
+  if (hold === undefined)
+    await started(page);
+  else
+    await heldAt(page, hold);
+}
+
+// A fake clock that stands still but when a case runs it on: nothing the page times (the
+// pacing, the strip's fading) moves while the browser, however busy, does its work.
+export async function stillClock(page) {
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60000); // ahead of the fake clock's start
 }
 
 // Which of the text screen's 80 x 25 cells the canvas shows anything in, as "row,column".

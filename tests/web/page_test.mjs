@@ -4,8 +4,8 @@
 // Each case waits for what the page does at given virtual frames (the ?hold=N hook), never for
 // a speed; the pacing cases run on Playwright's fake clock.
 import {
-  CaptureFrames, Failure, check, expectCanvasIs, expectEnd, fullscreen, open, pageUrl, readCanvas,
-  runCases, runTo, setHidden,
+  CaptureFrames, answer, check, eventually, expectCanvasIs, expectEnd, fullscreen, heldAt, open, pageUrl,
+  readCanvas, runCases, runTo, setHidden, started, stillClock,
 } from './page_harness.mjs';
 
 const FrameRate = 125875 / 1796 / 1000; // frames a millisecond
@@ -14,20 +14,6 @@ const RafSlack = 34; // ms: two animation frames of 60 Hz
 // What the page shows t ms after its start when paced: the range of frames it may be at.
 function pacedRange(t) {
   return [Math.floor((t - RafSlack) * FrameRate), Math.floor(t * FrameRate)];
-}
-
-// Settles with what the page's function gives, or fails after ms when the page never answers
-// (a page that runs ahead without giving the browser its turn).
-async function answer(page, fn, arg, ms = 20000) {
-  let timer;
-  const late = new Promise((_, fail) => {
-    timer = setTimeout(() => fail(new Failure(`the page did not answer in ${ms} ms`)), ms);
-  });
-  try {
-    return await Promise.race([page.evaluate(fn, arg), late]);
-  } finally {
-    clearTimeout(timer);
-  }
 }
 
 // ?hold values that name no frame the show numbers (0 to 2^32 - 1), each ignored.
@@ -56,7 +42,7 @@ const Cases = {
     await page.keyboard.press('Space');
     await expectEnd(page, 0, '', 0);
     await page.click('#run-again');
-    await page.waitForFunction(() => window.introTest.held() === 35);
+    await heldAt(page, 35);
     check(await page.locator('#end').isHidden(), 'the end bar stays after "Run again"');
     await expectCanvasIs(page, 35);
     check(await runTo(page, 200) === 200, 'did not hold at frame 200 again');
@@ -128,23 +114,24 @@ const Cases = {
   },
 
   // A ?hold that names no frame the show numbers plays the page as without it: paced, never
-  // held, answering. The fake clock stands still but for the second it is run on.
+  // held, answering. The fake clock stands still from the start of the PC on, but for the
+  // second it is run on: the first frame is shown at its first animation frame.
   async bad_holds_play(page) {
-    await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 60000); // ahead of the clock, however slow this is
-    const state = () => answer(page, () => [window.introTest.held(), window.introTest.shown()]);
+    await stillClock(page);
+    const state = () => answer(page, 'the page\'s state',
+      () => [window.introTest.held(), window.introTest.shown()]);
     for (const hold of BadHolds) {
       await page.goto(`${pageUrl}?hold=${encodeURIComponent(hold)}`);
+      await started(page);
       const name = JSON.stringify(hold.length > 12 ? hold.slice(0, 12) + '...' : hold);
-      const before = (await state())[1];
+      const before = await state();
+      check(before.every(v => v === null), `?hold=${name}: ${before} before any animation frame`);
       await page.clock.runFor(1000);
       const [held, shown] = await state();
-      const [low, high] = before === null ? pacedRange(1000) : // the first frame comes in it
-        [before + Math.floor((1000 - RafSlack) * FrameRate),
-          before + 1 + Math.ceil(1000 * FrameRate)];
+      const [low, high] = pacedRange(1000);
       check(held === null, `?hold=${name} held at frame ${held}`);
       check(shown >= low && shown <= high,
-        `?hold=${name}: frame ${shown} 1 s after frame ${before}, want ${low}..${high}`);
+        `?hold=${name}: frame ${shown} 1 s after the PC started, want ${low}..${high}`);
     }
   },
 
@@ -152,7 +139,7 @@ const Cases = {
   async holds_at_whole_numbers(page) {
     for (const [hold, frame] of [['0', 0], ['007', 7], ['35', 35]]) {
       await page.goto(`${pageUrl}?hold=${hold}`);
-      await page.waitForFunction(n => window.introTest && window.introTest.held() === n, frame);
+      await heldAt(page, frame);
     }
   },
 
@@ -160,20 +147,22 @@ const Cases = {
   // renders, takes keys, and a Space in the starfield ends the show with code 0.
   async running_ahead_answers(page) {
     await page.goto(`${pageUrl}?hold=4294967295`);
-    await page.waitForFunction(() => window.introTest && window.introTest.reached() >= 200);
-    check(await answer(page, () => window.introTest.shown()) === null,
+    check(await eventually(page, () => window.introTest && window.introTest.reached() >= 200),
+      'running ahead, the page did not reach frame 200');
+    check(await answer(page, 'running ahead', () => window.introTest.shown()) === null,
       'the page drew a frame before the hold');
     await page.keyboard.press('Space');
-    await page.locator('#end').waitFor();
+    check(await eventually(page, () => !document.getElementById('end').hidden),
+      'a Space while running ahead did not end the show');
     const shown = await page.locator('#exit-code').textContent();
     check(shown === 'Exit code 0', `the page says "${shown}" after a Space while running ahead`);
   },
 
   // Paced on a fake clock: 125875/1796 frames a second whatever the animation frame rate, and a
-  // long gap (a hidden tab) is not caught up with. The clock runs only when told to.
+  // long gap (a hidden tab) is not caught up with. The clock runs only when told to, from the
+  // start of the PC on.
   async paced_to_the_virtual_clock(page) {
-    await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 60000); // still while the page loads, however slowly
+    await stillClock(page);
     await open(page);
     const rate = FrameRate, slack = RafSlack;
     await page.clock.runFor(2000);
@@ -191,8 +180,7 @@ const Cases = {
   // canvas stays for the 5 s hidden; shown again, the show goes on from that frame at
   // 125875/1796 frames a second, with none of the hidden time caught up with.
   async hidden_page_pauses(page) {
-    await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 60000); // still while the page loads, however slowly
+    await stillClock(page);
     await open(page);
     const rate = FrameRate, slack = RafSlack;
     const shown = () => page.evaluate(() => window.introTest.shown());

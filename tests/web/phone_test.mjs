@@ -3,9 +3,11 @@
 // (page_harness.mjs runs the cases).
 // Usage: node phone_test.mjs PAGE INTRO_CAPTURE [CASE...]
 // Each case waits for what the page does at given virtual frames (the ?hold=N hook), never for
-// a speed; the strip's fading runs on Playwright's fake clock.
+// a speed; wherever the strip is touched, Playwright's fake clock stands still but when a case
+// runs it on, so that the strip fades only when the case says.
 import {
-  boxOf, check, expectCanvasIs, expectEnd, fullscreen, open, runCases, runTo, setHidden,
+  boxOf, check, eventually, expectCanvasIs, expectEnd, fullscreen, heldAt, open, runCases, runTo,
+  setHidden, stillClock,
 } from './page_harness.mjs';
 
 const Portrait = { width: 390, height: 844 };
@@ -41,6 +43,7 @@ const Cases = {
   // Untouched, no control covers the picture; a touch beside it shows the strip there, on the
   // screen and off the picture, and types nothing: the show goes on.
   async touch_shows_the_strip_beside_the_picture(page) {
+    await stillClock(page);
     for (const [viewport, point] of Beside) {
       await page.setViewportSize(viewport);
       let frame = 200;
@@ -74,7 +77,7 @@ const Cases = {
       await expectEnd(page, 0, '', 0);
       await expectEndFits(page, viewport);
       await page.tap('#run-again');
-      await page.waitForFunction(() => window.introTest.held() === 35);
+      await heldAt(page, 35);
       check(await page.locator('#end').isHidden(), 'the end bar stays after "Run again"');
       await expectCanvasIs(page, 35);
     }
@@ -84,6 +87,7 @@ const Cases = {
   // break then empties from the buffer): the show runs on to the starfield, then "^C" and code
   // 255. At the end the strip offers no Ctrl-Break.
   async ctrl_break_control(page) {
+    await stillClock(page);
     for (const onPicture of [false, true]) {
       await open(page, 50);
       if (onPicture)
@@ -132,7 +136,7 @@ const Cases = {
   // On a fake clock: the strip stays 3 s after the last touch, a touch on it counting, and
   // then fades away.
   async strip_fades_after_the_last_touch(page) {
-    await page.clock.install();
+    await stillClock(page);
     await open(page);
     const { x, y } = Beside[0][1];
     const steps = [ // a touch (beside the picture, or on the strip) or ms on; shown after it
@@ -150,7 +154,9 @@ const Cases = {
         document.getElementById('controls').classList.contains('shown'));
       check(classed === shown, `after ${step} the strip is ${classed ? '' : 'not '}shown`);
     }
-    await page.locator('#controls').waitFor({ state: 'hidden' });
+    check(await eventually(page, () =>
+      getComputedStyle(document.getElementById('controls')).visibility === 'hidden'),
+      'the strip is not hidden once faded');
   },
 
   // The strip's fullscreen control goes through the Fullscreen API, in and out, and names what
@@ -169,14 +175,16 @@ const Cases = {
         return exit.apply(this, args);
       };
     });
+    await stillClock(page);
     let frame = 200;
     await open(page, frame);
     await page.touchscreen.tap(Beside[0][1].x, Beside[0][1].y);
     for (const [full, label] of [[true, 'Leave fullscreen'], [false, 'Fullscreen']]) {
       await page.tap('#fullscreen');
-      await page.waitForFunction(want => (document.fullscreenElement !== null) === want, full);
-      await page.waitForFunction(want => document.getElementById('fullscreen').textContent === want,
-        label, { timeout: 5000 }).catch(() => {}); // the label follows fullscreenchange
+      check(await eventually(page, want => (document.fullscreenElement !== null) === want, full),
+        `the fullscreen control did not turn fullscreen ${full ? 'on' : 'off'}`);
+      await eventually(page, want => document.getElementById('fullscreen').textContent === want,
+        label); // the label follows fullscreenchange
       const shown = await page.locator('#fullscreen').textContent();
       check(shown === label, `the control says "${shown}", want "${label}"`);
       frame += 2;
@@ -208,8 +216,7 @@ const Cases = {
         await page.tap('#screen').then(() => runTo(page, 1e9));
       else if (step === 'run again')
         await page.tap('#run-again');
-      await page.waitForFunction(w => window.asked.join() === w, want, { timeout: 5000 })
-        .catch(() => {});
+      await eventually(page, w => window.asked.join() === w, want);
       const got = await log();
       check(got === want, `after ${step} the page asked "${got}", want "${want}"`);
     }
