@@ -155,7 +155,8 @@ export async function litCells(page) {
 // The end: the exit code, "Run again", and the text screen holding firstLine in its top row
 // (blank elsewhere) with the cursor in column 0 of row cursorRow.
 export async function expectEnd(page, code, firstLine, cursorRow) {
-  check(await runTo(page, 1e9) === null, 'the show did not end');
+  const end = await answer(page, 'the show did not end', () => window.introTest.runTo(1e9));
+  check(end === null, `the show did not end, held at frame ${end}`);
   const shown = await page.locator('#exit-code').textContent();
   check(shown === `Exit code ${code}`, `the page says "${shown}", want "Exit code ${code}"`);
   check(await page.locator('#run-again').isVisible(), '"Run again" is not shown');

@@ -103,23 +103,27 @@ const Cases = {
     }
   },
 
-  // A double tap beside the picture, or a swipe across it, types nothing and leaves
-  // fullscreen as it is (a double tap is no double-click); the show goes on.
+  // A double tap beside the picture, a drag on it (past a tap's wobble, short of a swipe) or a
+  // swipe across it types nothing and leaves fullscreen as it is (a double tap is no
+  // double-click); the show goes on. A tap that wobbles a few pixels, as a finger does, types.
   async touches_that_type_nothing(page) {
     const cdp = await page.context().newCDPSession(page);
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type,
       touchPoints: points.map(([x, y]) => ({ x, y })) });
+    // One finger down at the first point, moved through the others, lifted at the last.
+    const stroke = async ([first, ...rest]) => {
+      await touch('touchStart', [first]);
+      for (const point of rest)
+        await touch('touchMove', [point]);
+      await touch('touchEnd', []);
+    };
     const gestures = {
       'double tap': async () => {
         await page.touchscreen.tap(Beside[0][1].x, Beside[0][1].y);
         await page.touchscreen.tap(Beside[0][1].x, Beside[0][1].y);
       },
-      swipe: async () => {
-        await touch('touchStart', [[100, 420]]);
-        for (const x of [130, 170, 220, 280])
-          await touch('touchMove', [[x, 425]]);
-        await touch('touchEnd', []);
-      },
+      'drag of 30 px': () => stroke([[180, 420], [190, 420], [200, 421], [210, 420]]),
+      swipe: () => stroke([[100, 420], [130, 425], [170, 425], [220, 425], [280, 425]]),
     };
     let frame = 200;
     await open(page, frame);
@@ -129,7 +133,7 @@ const Cases = {
       check(await runTo(page, frame) === frame, `a ${name} ended the show`);
       check(!await fullscreen(page), `a ${name} turned fullscreen on`);
     }
-    await page.tap('#screen'); // a tap, as a person makes it, still ends the show
+    await stroke([[195, 420], [199, 423], [201, 426]]); // a tap that moves 7 px ends the show
     await expectEnd(page, 0, '', 0);
   },
 
@@ -195,37 +199,42 @@ const Cases = {
     check(!await fullscreen(page), 'still fullscreen');
   },
 
-  // A Screen Wake Lock while the show plays: taken at the start, let go when the page is hidden
-  // and taken again when it is shown, let go at the end, taken again by "Run again". The page
-  // asks for no other permission (each asking function is watched).
+  // A Screen Wake Lock while the show plays: asked for at the start, let go when the page is
+  // hidden and asked for again when it is shown, let go at the end, asked for again by "Run
+  // again". A lock granted only after the show has ended, or the page been hidden, is let go as
+  // it comes. The page asks for no other permission (each asking function is watched).
   async wake_lock_while_playing(page) {
     await page.addInitScript(watchPermissions);
     await open(page, 200);
-    const log = () => page.evaluate(() => window.asked.join());
-    const steps = [
-      ['start', 'wake screen'],
-      ['hide', 'wake screen,release'],
-      ['show', 'wake screen,release,wake screen'],
-      ['tap', 'wake screen,release,wake screen,release'],
-      ['run again', 'wake screen,release,wake screen,release,wake screen'],
+    const steps = [ // a step, and what the page then asks of the lock (it answers at grant)
+      ['start', 'wake screen'], ['grant', 'granted'], ['hide', 'release'], ['show', 'wake screen'],
+      ['grant', 'granted'], ['tap', 'release'], ['run again', 'wake screen'],
+      ['tap', ''], ['grant', 'granted,release'], // granted after the show ended
+      ['run again', 'wake screen'], ['hide', ''], ['grant', 'granted,release'], // while hidden
+      ['show', 'wake screen'], ['grant', 'granted'],
     ];
-    for (const [step, want] of steps) {
+    let want = [];
+    for (const [step, asks] of steps) {
       if (step === 'hide' || step === 'show')
         await setHidden(page, step === 'hide');
+      else if (step === 'grant')
+        check(await page.evaluate(() => window.grantWakeLock()), 'no wake lock asked for to grant');
       else if (step === 'tap')
         await page.tap('#screen').then(() => runTo(page, 1e9));
       else if (step === 'run again')
         await page.tap('#run-again');
-      await eventually(page, w => window.asked.join() === w, want);
-      const got = await log();
-      check(got === want, `after ${step} the page asked "${got}", want "${want}"`);
+      want = want.concat(asks === '' ? [] : asks.split(','));
+      await eventually(page, w => window.asked.join() === w, want.join());
+      const got = await page.evaluate(() => window.asked.join());
+      check(got === want.join(), `after ${step} the page asked "${got}", want "${want}"`);
     }
   },
 };
 
-// In the page, before its scripts: a wake lock that logs its requests and releases to
-// window.asked, and every other function through which a page asks for a permission logging
-// "asked NAME" there.
+// In the page, before its scripts: a wake lock that logs its requests, grants and releases to
+// window.asked, granting what is asked for only at window.grantWakeLock() (whether there was
+// anything to grant), and every other function through which a page asks for a permission
+// logging "asked NAME" there.
 function watchPermissions() {
   const asked = window.asked = [];
   const sentinel = type => {
@@ -240,15 +249,25 @@ function watchPermissions() {
     };
     return lock;
   };
+  let asking = [];
+  window.grantWakeLock = () => {
+    const grants = asking;
+    asking = [];
+    grants.forEach(grant => {
+      asked.push('granted');
+      grant();
+    });
+    return grants.length > 0;
+  };
   const wakeLock = {
     request(type) {
       asked.push('wake ' + type);
-      return Promise.resolve(sentinel(type));
+      return new Promise(resolve => asking.push(() => resolve(sentinel(type))));
     },
   };
   Object.defineProperty(Navigator.prototype, 'wakeLock',
     { configurable: true, get: () => wakeLock });
-  const asking = [
+  const askers = [
     [Notification, 'requestPermission'], [Geolocation.prototype, 'getCurrentPosition'],
     [Geolocation.prototype, 'watchPosition'], [MediaDevices.prototype, 'getUserMedia'],
     [MediaDevices.prototype, 'getDisplayMedia'], [Permissions.prototype, 'query'],
@@ -256,7 +275,7 @@ function watchPermissions() {
     [Clipboard.prototype, 'readText'], [Clipboard.prototype, 'read'],
     [Navigator.prototype, 'requestMediaKeySystemAccess'], [Element.prototype, 'requestPointerLock'],
   ];
-  for (const [owner, name] of asking) {
+  for (const [owner, name] of askers) {
     const real = owner[name];
     owner[name] = function (...args) {
       asked.push('asked ' + name);
