@@ -152,14 +152,23 @@ export async function litCells(page) {
   return [...lit].sort();
 }
 
-// The end: the exit code, "Run again", and the text screen holding firstLine in its top row
-// (blank elsewhere) with the cursor in column 0 of row cursorRow.
+// The end: the exit code, said too by the live region after the text screen's words, the focus
+// on "Run again", and the text screen holding firstLine in its top row (blank elsewhere) with
+// the cursor in column 0 of row cursorRow.
 export async function expectEnd(page, code, firstLine, cursorRow) {
   const end = await answer(page, 'the show did not end', () => window.introTest.runTo(1e9));
   check(end === null, `the show did not end, held at frame ${end}`);
   const shown = await page.locator('#exit-code').textContent();
   check(shown === `Exit code ${code}`, `the page says "${shown}", want "Exit code ${code}"`);
   check(await page.locator('#run-again').isVisible(), '"Run again" is not shown');
+  const said = await page.evaluate(() => {
+    const region = document.querySelector('[role="status"], [aria-live]');
+    return region && region.textContent;
+  });
+  const saying = (firstLine.trim() === '' ? '' : firstLine.trim() + '. ') + `Exit code ${code}`;
+  check(said === saying, `the live region says "${said}", want "${saying}"`);
+  const focused = await page.evaluate(() => document.activeElement.id);
+  check(focused === 'run-again', `the focus is on "${focused}" at the end, not on "Run again"`);
   const lines = await page.evaluate(() => window.introTest.textScreen());
   check(lines && lines.length === 25, 'no 80x25 text screen');
   const want = [firstLine.padEnd(80), ...Array(24).fill(Blank)];
@@ -195,6 +204,88 @@ export async function boxOf(page, selector) {
   }, selector);
 }
 
+const Slack = 0.05; // CSS px: the browser lays out in 1/64 px
+export function overlaps(a, b) {
+  return a.x + Slack < b.x + b.width && b.x + Slack < a.x + a.width &&
+    a.y + Slack < b.y + b.height && b.y + Slack < a.y + a.height;
+}
+export function inside(box, area) {
+  return box.x >= area.x - Slack && box.y >= area.y - Slack &&
+    box.x + box.width <= area.x + area.width + Slack &&
+    box.y + box.height <= area.y + area.height + Slack;
+}
+function intersection(a, b) {
+  const x = Math.max(a.x, b.x), y = Math.max(a.y, b.y);
+  return { x, y, width: Math.max(0, Math.min(a.x + a.width, b.x + b.width) - x),
+    height: Math.max(0, Math.min(a.y + a.height, b.y + b.height) - y) };
+}
+const text = box => `(${[box.x, box.y, box.width, box.height].map(v => +v.toFixed(2))})`;
+
+// Whether box is [x, y, width, height] within the browser's layout slack.
+export function isBox(box, [x, y, width, height]) {
+  return [box.x - x, box.y - y, box.width - width, box.height - height].every(d => Math.abs(d) < Slack);
+}
+
+// The page as laid out: the viewport's safe area (clear of a notch), the picture as shown (the
+// canvas, within the room it may scroll in: the canvas's parent), and the box of each control
+// laid out (shown, or faded), by id; all in CSS pixels.
+export async function layoutOf(page) {
+  return page.evaluate(() => {
+    const box = element => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    };
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position: fixed; padding: env(safe-area-inset-top, 0px) ' +
+      'env(safe-area-inset-right, 0px) env(safe-area-inset-bottom, 0px) env(safe-area-inset-left, 0px)';
+    document.body.append(probe);
+    const inset = getComputedStyle(probe);
+    const [top, right, bottom, left] = ['Top', 'Right', 'Bottom', 'Left']
+      .map(side => parseFloat(inset['padding' + side]));
+    probe.remove();
+    const controls = {};
+    for (const id of ['break', 'fullscreen', 'exit-code', 'run-again', 'play']) {
+      const element = document.getElementById(id);
+      if (element && element.getClientRects().length > 0)
+        controls[id] = box(element);
+    }
+    const canvas = document.getElementById('screen');
+    return {
+      safe: { x: left, y: top, width: innerWidth - left - right, height: innerHeight - top - bottom },
+      canvas: box(canvas), stage: box(canvas.parentElement), controls,
+    };
+  });
+}
+
+// Every control laid out lies whole in the safe area and off the picture as shown (where the
+// text screen scrolls, off the part of it in view).
+export function expectClear(layout, name) {
+  const picture = intersection(layout.canvas, layout.stage);
+  check(picture.width > 0 && picture.height > 0, `no picture shows in ${name}`);
+  for (const [id, box] of Object.entries(layout.controls)) {
+    check(inside(box, layout.safe),
+      `#${id} at ${text(box)} is not in the safe area ${text(layout.safe)} in ${name}`);
+    check(!overlaps(box, picture),
+      `#${id} at ${text(box)} covers the picture at ${text(picture)} in ${name}`);
+  }
+}
+
+// The text screen at the end can be read: each of its 25 rows at least as tall as a line of
+// the page's own text, and its top-left corner at least half the page's text size clear of
+// the safe area's edges.
+export async function expectReadable(page, name) {
+  const layout = await layoutOf(page);
+  const [font, line] = await page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('exit-code'));
+    return [parseFloat(style.fontSize), parseFloat(style.lineHeight)];
+  });
+  const row = layout.canvas.height / 25;
+  check(row >= line - Slack, `a text row is ${row.toFixed(2)} px high in ${name}, a line ${line}`);
+  const margin = Math.min(layout.canvas.x - layout.safe.x, layout.canvas.y - layout.safe.y);
+  check(margin >= font / 2 - Slack,
+    `the text screen starts ${margin.toFixed(2)} px from the edge in ${name}`);
+}
+
 // A case in a context of its own (options: Playwright's, the viewport and the screen), whose
 // page may load nothing but itself and say nothing in its console.
 async function runCase(browser, options, name, test) {
@@ -217,15 +308,17 @@ async function runCase(browser, options, name, test) {
   }
 }
 
-// Runs the cases (name: async function of a page) named on the command line, or all of them,
-// each in a context made with options; exits 0 when all pass.
+// Runs the cases named on the command line, or all of them, each in a context made with options
+// (and, for a case given as [more options, function], those too); exits 0 when all pass. A case
+// is an async function of a page.
 export async function runCases(cases, options) {
   const browser = await launchChromium();
   let failed = 0;
   try {
     for (const name of only.length > 0 ? only : Object.keys(cases)) {
+      const [more, test] = typeof cases[name] === 'function' ? [{}, cases[name]] : cases[name];
       try {
-        await runCase(browser, options, name, cases[name]);
+        await runCase(browser, { ...options, ...more }, name, test);
         console.log(`ok   ${name}`);
       } catch (error) {
         failed++;

@@ -4,8 +4,9 @@
 // Each case waits for what the page does at given virtual frames (the ?hold=N hook), never for
 // a speed; the pacing cases run on Playwright's fake clock.
 import {
-  CaptureFrames, answer, check, eventually, expectCanvasIs, expectEnd, fullscreen, heldAt, open, pageUrl,
-  readCanvas, runCases, runTo, setHidden, started, stillClock,
+  CaptureFrames, answer, check, eventually, expectCanvasIs, expectClear, expectEnd,
+  expectReadable, fullscreen, heldAt, inside, isBox, layoutOf, open, pageUrl, readCanvas,
+  runCases, runTo, setHidden, started, stillClock,
 } from './page_harness.mjs';
 
 const FrameRate = 125875 / 1796 / 1000; // frames a millisecond
@@ -14,6 +15,21 @@ const RafSlack = 34; // ms: two animation frames of 60 Hz
 // What the page shows t ms after its start when paced: the range of frames it may be at.
 function pacedRange(t) {
   return [Math.floor((t - RafSlack) * FrameRate), Math.floor(t * FrameRate)];
+}
+
+// Loads the page and finds it saying line, the one thing it shows, whole on the screen.
+async function expectSays(page, line) {
+  await page.goto(pageUrl);
+  const words = (await page.evaluate(() => document.body.innerText)).trim();
+  check(words === line, `the page says "${words}", want "${line}"`);
+  const box = await page.evaluate(() => {
+    const range = document.createRange();
+    const shown = [...document.querySelectorAll('.saying')].find(e => e.innerText.trim() !== '');
+    range.selectNodeContents(shown);
+    const { x, y, width, height } = range.getBoundingClientRect();
+    return { x, y, width, height };
+  });
+  check(inside(box, { x: 0, y: 0, width: 1024, height: 768 }), `the line is at ${JSON.stringify(box)}`);
 }
 
 // ?hold values that name no frame the show numbers (0 to 2^32 - 1), each ignored.
@@ -34,21 +50,36 @@ const Cases = {
     }
   },
 
-  // A Space in the starfield ends the show with code 0; "Run again" starts from power on with
+  // A Space in the starfield ends the show with code 0 and the focus goes to "Run again", its
+  // ring plain to see; the Space held on repeats there without pressing it. Enter, Space or a
+  // double-click on "Run again" starts from power on (a double-click there is no fullscreen),
   // the show's state fresh: the starfield's generator starts again, so its frame is the same.
   async space_in_starfield(page) {
     await open(page, 35);
-    check(await runTo(page, 200) === 200, 'did not hold at frame 200');
-    await page.keyboard.press('Space');
-    await expectEnd(page, 0, '', 0);
-    await page.click('#run-again');
-    await heldAt(page, 35);
-    check(await page.locator('#end').isHidden(), 'the end bar stays after "Run again"');
-    await expectCanvasIs(page, 35);
-    check(await runTo(page, 200) === 200, 'did not hold at frame 200 again');
-    await expectCanvasIs(page, 200);
-    await page.keyboard.press('Space');
-    await expectEnd(page, 0, '', 0);
+    for (const again of ['Enter', 'Space', 'dblclick']) {
+      check(await runTo(page, 200) === 200, 'did not hold at frame 200');
+      await expectCanvasIs(page, 200);
+      await page.keyboard.down('Space');
+      await expectEnd(page, 0, '', 0);
+      await page.keyboard.down('Space'); // a repeat
+      await page.keyboard.up('Space');
+      check(await page.locator('#end').isVisible(), 'a Space held on pressed "Run again"');
+      const ring = await page.evaluate(() => {
+        const focused = document.activeElement, style = getComputedStyle(focused);
+        return { id: focused.id, shown: focused.matches(':focus-visible'), style: style.outlineStyle,
+          width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+      });
+      check(ring.id === 'run-again' && ring.shown && ring.style === 'solid' && ring.width >= 2 &&
+        ring.colour === 'rgb(255, 255, 255)', `the focus ring at the end: ${JSON.stringify(ring)}`);
+      if (again === 'dblclick')
+        await page.dblclick('#run-again');
+      else
+        await page.keyboard.press(again);
+      await heldAt(page, 35);
+      check(await page.locator('#end').isHidden(), `the end bar stays after ${again}`);
+      check(!await fullscreen(page), `${again} on "Run again" turned fullscreen on`);
+      await expectCanvasIs(page, 35);
+    }
   },
 
   // Ctrl+Pause in the title: the show runs on to the starfield, then "^C" and code 255.
@@ -59,8 +90,10 @@ const Cases = {
     await expectEnd(page, 255, '^C', 1);
   },
 
-  // Modifiers, locks, a plain Pause and the fullscreen keys make no keystroke.
+  // Modifiers, locks, a plain Pause and the fullscreen keys make no keystroke; a double-click
+  // toggles fullscreen on the picture, not beside it (on the black of a 16:9 window).
   async keys_that_end_nothing(page) {
+    await page.setViewportSize({ width: 1280, height: 720 });
     await open(page, 200);
     let frame = 200;
     const keys = ['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock',
@@ -71,46 +104,141 @@ const Cases = {
       check(await runTo(page, frame) === frame, `${key} ended the show`);
     }
     const toggles = [['click', false], ['Alt+Enter', true], ['F11', false], ['dblclick', true],
-      ['click', true], ['Alt+Enter', false]];
+      ['dblclick beside', true], ['click', true], ['Alt+Enter', false], ['dblclick beside', false]];
     for (const [key, full] of toggles) {
       if (key === 'dblclick')
         await page.dblclick('#screen');
+      else if (key === 'dblclick beside')
+        await page.mouse.dblclick(80, 360);
       else if (key === 'click')
         await page.click('#screen');
       else
         await page.keyboard.press(key);
       frame += 2;
       check(await runTo(page, frame) === frame, `${key} ended the show`);
-      check(await fullscreen(page) === full,
-        `${key} did not turn fullscreen ${full ? 'on' : 'off'}`);
+      check(await fullscreen(page) === full, `after ${key} fullscreen is not ${full ? 'on' : 'off'}`);
       check(await page.locator('#controls').isHidden(), `${key} showed the touch controls`);
     }
     await page.keyboard.press('KeyX');
     await expectEnd(page, 0, '', 0);
   },
 
-  // The picture at 4:3, as large as the viewport allows, centred on black, its pixels sharp.
+  // The browser's own shortcuts stay the browser's while the show plays: the page leaves each
+  // alone (its default is not prevented: the browser reloads, zooms...) and the PC never sees it
+  // (in the starfield any key of the PC's ends the show). Each is a KeyboardEvent put to the
+  // page, so that none is carried out here. A Ctrl+C after them is the PC's, and ends the show.
+  async browser_keys_stay_the_browsers(page) {
+    const shortcuts = ['F5', 'Control+KeyR', 'Control+Shift+KeyR', 'Shift+F5', 'Control+F5',
+      'Control+Equal', 'Control+Shift+Equal', 'Control+Minus', 'Control+Digit0',
+      'Control+NumpadAdd', 'Control+NumpadSubtract', 'Control+Numpad0', 'Meta+Equal', 'Meta+KeyR',
+      'Meta+Minus', 'F12', 'Control+Shift+KeyI', 'Control+Shift+KeyJ', 'Alt+ArrowLeft',
+      'Alt+ArrowRight', 'Control+KeyF', 'F3', 'Control+KeyP', 'Control+KeyL', 'F6', 'Alt+KeyD',
+      'Control+KeyT', 'Control+KeyN', 'Control+KeyW', 'Control+Tab', 'Control+PageDown',
+      'Control+Digit1'];
+    const press = (shortcut, key) => page.evaluate(([shortcut, key]) => {
+      const held = shortcut.split('+'), code = held.pop();
+      const event = new KeyboardEvent('keydown', { code, key: key || code, bubbles: true,
+        cancelable: true, ctrlKey: held.includes('Control'), shiftKey: held.includes('Shift'),
+        altKey: held.includes('Alt'), metaKey: held.includes('Meta') });
+      return document.activeElement.dispatchEvent(event); // false: prevented
+    }, [shortcut, key]);
+    let frame = 200;
+    await open(page, frame);
+    for (const shortcut of shortcuts) {
+      check(await press(shortcut), `the page took ${shortcut} from the browser`);
+      frame += 2;
+      check(await runTo(page, frame) === frame, `${shortcut} reached the PC and ended the show`);
+    }
+    check(!await press('Control+KeyC', 'c'), 'the page left Ctrl+C, a key of the PC\'s, alone');
+    await expectEnd(page, 0, '', 0);
+  },
+
+  // The picture at 4:3, as large as the viewport allows, centred on black, its pixels sharp;
+  // at the end the text screen, clear of the end bar, is readable. The boxes are worked out by
+  // hand from the layout (page.css): 1rem is 16 px but on a screen too small (5% of the width,
+  // 6.25% of the height below 3:2; 2.5% of the width, 12% of the height from 3:2 on); with a
+  // mouse no band while the show plays; at the end bands 4rem high above and below the picture
+  // (below 3:2) or columns 10rem wide beside it, a margin of 0.5rem, and the text screen at
+  // least 50rem wide.
   async layout(page) {
     await open(page, 35);
-    const sizes = [ // viewport, and the canvas's place in it, worked out by hand
-      [{ width: 1024, height: 768 }, [0, 0, 1024, 768]],
-      [{ width: 500, height: 700 }, [0, 162.5, 500, 375]],
-      [{ width: 1280, height: 720 }, [160, 0, 960, 720]],
+    const sizes = [ // viewport, the show or its end, and the canvas's box there
+      [[1024, 768], 'show', [0, 0, 1024, 768]],
+      [[500, 700], 'show', [0, 162.5, 500, 375]],
+      [[1280, 720], 'show', [160, 0, 960, 720]],
+      [[160, 100], 'show', [13.3333, 0, 133.3333, 100]],
+      [[100, 160], 'show', [0, 42.5, 100, 75]],
+      [[16384, 16384], 'show', [0, 2048, 16384, 12288]],
+      [[16384, 100], 'show', [8125.3333, 0, 133.3333, 100]],
+      [[1024, 768], 'end', [96, 72, 832, 624]],
+      [[500, 700], 'end', [8, 72, 800, 600]],
+      [[1280, 720], 'end', [170.6667, 8, 938.6667, 704]],
+      [[240, 180], 'end', [5.625, 50.625, 562.5, 421.875]],
+      [[160, 100], 'end', [42, 2, 200, 150]],
+      [[100, 160], 'end', [2.5, 22.5, 250, 187.5]],
+      [[16384, 16384], 'end', [8, 2054, 16368, 12276]],
+      [[16384, 100], 'end', [7892, 6, 600, 450]],
+      [[100, 16384], 'end', [2.5, 8098.25, 250, 187.5]],
     ];
-    for (const [viewport, want] of sizes) {
-      await page.setViewportSize(viewport);
-      const got = await page.evaluate(() => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        return [box.x, box.y, box.width, box.height];
-      });
-      check(got.every((v, i) => Math.abs(v - want[i]) < 0.5),
-        `in ${viewport.width}x${viewport.height} the canvas is at ${got}, want ${want}`);
+    for (const [[width, height], when, want] of sizes) {
+      if (when === 'end' && await page.locator('#end').isHidden()) {
+        await page.keyboard.press('KeyX'); // in the title: it ends the starfield as it starts
+        await expectEnd(page, 0, '', 0);
+      }
+      await page.setViewportSize({ width, height });
+      const name = `${width}x${height} at the ${when}`, layout = await layoutOf(page);
+      check(isBox(layout.canvas, want),
+        `in ${name} the canvas is at ${JSON.stringify(layout.canvas)}, want ${want}`);
+      expectClear(layout, name);
+      if (when === 'end')
+        await expectReadable(page, name);
+      else
+        check(await page.locator('#controls').isHidden(), `the touch controls show in ${name}`);
     }
     const style = await page.evaluate(() => [
       getComputedStyle(document.getElementById('screen')).imageRendering,
-      getComputedStyle(document.body).backgroundColor]);
-    check(style[0] === 'pixelated' && style[1] === 'rgb(0, 0, 0)', `styles ${style}`);
-    check(await page.locator('#controls').isHidden(), 'the touch controls show untouched');
+      getComputedStyle(document.body).backgroundColor,
+      document.querySelector('meta[name="viewport"]').content]);
+    check(style[0] === 'auto' && style[1] === 'rgb(0, 0, 0)', `styles at the end ${style}`);
+    check(/(^|[ ,])viewport-fit=cover($|[ ,])/.test(style[2]),
+      `the viewport is "${style[2]}": the safe area's insets are zero on a notched phone`);
+    await page.click('#run-again');
+    await heldAt(page, 35);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('screen'))
+      .imageRendering) === 'pixelated', 'the picture\'s pixels are not sharp');
+  },
+
+  // Where the page cannot run, it says in one line what it needs, and shows nothing else:
+  // without JavaScript, and in a browser without WebAssembly.
+  no_javascript: [{ javaScriptEnabled: false },
+    page => expectSays(page, 'This page needs JavaScript to run the intro.')],
+  async no_webassembly(page) {
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await expectSays(page, 'This page needs WebAssembly to run the intro.');
+  },
+
+  // With prefers-reduced-motion the show, which flickers fast, does not start by itself: the
+  // page says so and offers Play, which has the focus; Enter, Space or a click plays it.
+  async reduced_motion_waits_for_play(page) {
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    for (const how of ['Enter', 'Space', 'click']) {
+      await page.goto(`${pageUrl}?hold=35`);
+      const state = await page.evaluate(() => ({ words: document.body.innerText.trim(),
+        focus: document.activeElement.id, reached: window.introTest.reached() }));
+      const want = { words: 'This show contains fast flicker.\nPlay the show', focus: 'play',
+        reached: null };
+      check(JSON.stringify(state) === JSON.stringify(want),
+        `before Play the page is ${JSON.stringify(state)}, want ${JSON.stringify(want)}`);
+      const play = (await layoutOf(page)).controls.play;
+      check(inside(play, { x: 0, y: 0, width: 1024, height: 768 }), `Play is at ${JSON.stringify(play)}`);
+      if (how === 'click')
+        await page.click('#play');
+      else
+        await page.keyboard.press(how);
+      await heldAt(page, 35);
+      check(await page.locator('#notice').isHidden(), `the notice stays after ${how} on Play`);
+      await expectCanvasIs(page, 35);
+    }
   },
 
   // A ?hold that names no frame the show numbers plays the page as without it: paced, never

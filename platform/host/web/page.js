@@ -236,7 +236,8 @@
     });
     // The cursor: scan lines 13 and 14 of its 16-line cell, as the VGA BIOS sets it up.
     context.fillRect(cursorColumn * CellWidth, cursorRow * CellHeight + 13, CellWidth - 1, 2);
-    canvas.setAttribute('aria-label', 'The PC\'s text screen: ' + lines.join('\n').trimEnd());
+    const words = lines.join('\n').trimEnd();
+    canvas.setAttribute('aria-label', 'The PC\'s text screen' + (words ? ': ' + words : ', blank'));
     textLines = lines;
     shownFrame = null;
     return lines.map(line => line.trim()).filter(line => line !== '');
