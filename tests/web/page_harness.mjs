@@ -111,8 +111,8 @@ export function runTo(page, n) {
 
 // Waits for the page's hold at frame n (a run with ?hold=n, or "Run again" in one).
 export async function heldAt(page, n) {
-  const held = await eventually(page, frame => window.introTest && window.introTest.held() === frame,
-    n);
+  const held = await eventually(page,
+    frame => window.introTest && window.introTest.held() === frame, n);
   check(held, `the page did not hold at frame ${n} in ${TimeOutMs / 1000} s`);
 }
 
@@ -223,7 +223,8 @@ const text = box => `(${[box.x, box.y, box.width, box.height].map(v => +v.toFixe
 
 // Whether box is [x, y, width, height] within the browser's layout slack.
 export function isBox(box, [x, y, width, height]) {
-  return [box.x - x, box.y - y, box.width - width, box.height - height].every(d => Math.abs(d) < Slack);
+  return [box.x - x, box.y - y, box.width - width, box.height - height]
+    .every(d => Math.abs(d) < Slack);
 }
 
 // The page as laid out: the viewport's safe area (clear of a notch), the picture as shown (the
@@ -236,8 +237,8 @@ export async function layoutOf(page) {
       return { x, y, width, height };
     };
     const probe = document.createElement('div');
-    probe.style.cssText = 'position: fixed; padding: env(safe-area-inset-top, 0px) ' +
-      'env(safe-area-inset-right, 0px) env(safe-area-inset-bottom, 0px) env(safe-area-inset-left, 0px)';
+    probe.style.cssText = 'position: fixed; padding: ' + ['top', 'right', 'bottom', 'left']
+      .map(side => `env(safe-area-inset-${side}, 0px)`).join(' ');
     document.body.append(probe);
     const inset = getComputedStyle(probe);
     const [top, right, bottom, left] = ['Top', 'Right', 'Bottom', 'Left']
@@ -251,7 +252,8 @@ export async function layoutOf(page) {
     }
     const canvas = document.getElementById('screen');
     return {
-      safe: { x: left, y: top, width: innerWidth - left - right, height: innerHeight - top - bottom },
+      safe: { x: left, y: top, width: innerWidth - left - right,
+        height: innerHeight - top - bottom },
       canvas: box(canvas), stage: box(canvas.parentElement), controls,
     };
   });

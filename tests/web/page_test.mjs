@@ -29,7 +29,8 @@ async function expectSays(page, line) {
     const { x, y, width, height } = range.getBoundingClientRect();
     return { x, y, width, height };
   });
-  check(inside(box, { x: 0, y: 0, width: 1024, height: 768 }), `the line is at ${JSON.stringify(box)}`);
+  check(inside(box, { x: 0, y: 0, width: 1024, height: 768 }),
+    `the line is at ${JSON.stringify(box)}`);
 }
 
 // ?hold values that name no frame the show numbers (0 to 2^32 - 1), each ignored.
@@ -66,8 +67,9 @@ const Cases = {
       check(await page.locator('#end').isVisible(), 'a Space held on pressed "Run again"');
       const ring = await page.evaluate(() => {
         const focused = document.activeElement, style = getComputedStyle(focused);
-        return { id: focused.id, shown: focused.matches(':focus-visible'), style: style.outlineStyle,
-          width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+        return { id: focused.id, shown: focused.matches(':focus-visible'),
+          style: style.outlineStyle, width: parseFloat(style.outlineWidth),
+          colour: style.outlineColor };
       });
       check(ring.id === 'run-again' && ring.shown && ring.style === 'solid' && ring.width >= 2 &&
         ring.colour === 'rgb(255, 255, 255)', `the focus ring at the end: ${JSON.stringify(ring)}`);
@@ -116,7 +118,8 @@ const Cases = {
         await page.keyboard.press(key);
       frame += 2;
       check(await runTo(page, frame) === frame, `${key} ended the show`);
-      check(await fullscreen(page) === full, `after ${key} fullscreen is not ${full ? 'on' : 'off'}`);
+      check(await fullscreen(page) === full,
+        `after ${key} fullscreen is not ${full ? 'on' : 'off'}`);
       check(await page.locator('#controls').isHidden(), `${key} showed the touch controls`);
     }
     await page.keyboard.press('KeyX');
@@ -230,7 +233,8 @@ const Cases = {
       check(JSON.stringify(state) === JSON.stringify(want),
         `before Play the page is ${JSON.stringify(state)}, want ${JSON.stringify(want)}`);
       const play = (await layoutOf(page)).controls.play;
-      check(inside(play, { x: 0, y: 0, width: 1024, height: 768 }), `Play is at ${JSON.stringify(play)}`);
+      check(inside(play, { x: 0, y: 0, width: 1024, height: 768 }),
+        `Play is at ${JSON.stringify(play)}`);
       if (how === 'click')
         await page.click('#play');
       else

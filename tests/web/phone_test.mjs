@@ -31,9 +31,8 @@ const Screens = {
     picture: [40, 20, 80, 60] },
   'tiny, upright': { viewport: { width: 100, height: 160 }, point: [50, 10],
     picture: [0, 42.5, 100, 75] },
-  huge: { viewport: { width: 16384, height: 16384 }, point: [8192, 1000],
-    picture: [0, 2048, 16384, 12288] },
-};
+}; // (16384 x 16384, at this phone's 3 device pixels a CSS pixel, takes seconds to paint: the
+// desk's layout case holds that size, with its bands at the end)
 const Fingertip = 44; // CSS px: how high a control is where 1rem is 16 px
 const Beside = Screens.upright.point;
 
