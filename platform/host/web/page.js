@@ -377,12 +377,9 @@
       return textLines;
     },
   };
-  if (typeof WebAssembly !== 'object') {
-    root.classList.add('unable');
-    document.getElementById('needs').hidden = false;
-    return;
-  }
-  if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
+
+  // Shows the flicker warning, with a Play button that starts the show.
+  function offerPlay() {
     const notice = document.getElementById('notice');
     const play = document.getElementById('play');
     root.classList.add('waiting');
@@ -393,7 +390,14 @@
       start();
     }, { once: true });
     play.focus();
-    return;
   }
-  start();
+
+  if (typeof WebAssembly !== 'object') {
+    root.classList.add('unable');
+    document.getElementById('needs').hidden = false;
+  } else if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
+    offerPlay();
+  } else {
+    start();
+  }
 })();
