@@ -165,13 +165,14 @@ const Cases = {
   // least 50rem wide.
   async layout(page) {
     await open(page, 35);
+    // (16384 x 16384 only at the end, where the end bar is: painted in the show as well, the
+    // two take seconds on two cores)
     const sizes = [ // viewport, the show or its end, and the canvas's box there
       [[1024, 768], 'show', [0, 0, 1024, 768]],
       [[500, 700], 'show', [0, 162.5, 500, 375]],
       [[1280, 720], 'show', [160, 0, 960, 720]],
       [[160, 100], 'show', [13.3333, 0, 133.3333, 100]],
       [[100, 160], 'show', [0, 42.5, 100, 75]],
-      [[16384, 16384], 'show', [0, 2048, 16384, 12288]],
       [[16384, 100], 'show', [8125.3333, 0, 133.3333, 100]],
       [[1024, 768], 'end', [96, 72, 832, 624]],
       [[500, 700], 'end', [8, 72, 800, 600]],
