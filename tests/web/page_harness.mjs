@@ -72,15 +72,72 @@ export async function expectCanvasIs(page, frame) {
   check(wrong === 0, `frame ${frame}: ${wrong} pixels differ, first ${first}`);
 }
 
-// Goes on to frame n; returns the frame the page then holds at (null when the show ended).
-export function runTo(page, n) {
-  return page.evaluate(frame => window.introTest.runTo(frame), n);
+// How long a wait for what the page does by itself may take before the case fails: a time-out
+// only, far above what any machine needs (the page starts in well under a second).
+export const TimeOutMs = 30000;
+
+// Settles with what fn(arg) gives in the page, or fails after the time-out saying what did not
+// come (a page that does not answer, or never gets where it was sent).
+export async function answer(page, what, fn, arg) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Failure(`${what}: no answer in ${TimeOutMs / 1000} s`)),
+      TimeOutMs);
+  });
+  try {
+    return await Promise.race([page.evaluate(fn, arg), late]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
+// Waits until fn(arg) in the page gives true, or the time-out has passed: whether it did. The
+// caller checks, saying what it sees.
+export async function eventually(page, fn, arg) {
+  try {
+    await page.waitForFunction(fn, arg, { timeout: TimeOutMs });
+    return true;
+  } catch (error) {
+    if (error.name === 'TimeoutError')
+      return false;
+    throw error;
+  }
+}
+
+// Goes on to frame n; returns the frame the page then holds at (null when the show ended).
+export function runTo(page, n) {
+  return answer(page, `run on to frame ${n}`, frame => window.introTest.runTo(frame), n);
+}
+
+// Waits for the page's hold at frame n (a run with ?hold=n, or "Run again" in one).
+export async function heldAt(page, n) {
+  const held = await eventually(page,
+    frame => window.introTest && window.introTest.held() === frame, n);
+  check(held, `the page did not hold at frame ${n} in ${TimeOutMs / 1000} s`);
+}
+
+// Waits for the PC to run: its module compiled and started, its first frame handed over (paced,
+// the page then waits for an animation frame to show it). Only then may a clock be run.
+export async function started(page) {
+  const running = await eventually(page,
+    () => window.introTest && window.introTest.reached() !== null);
+  check(running, `the PC did not start in ${TimeOutMs / 1000} s`);
+}
+
+// Loads the page, held at frame hold or paced without one, and waits until the PC runs.
 export async function open(page, hold) {
   await page.goto(pageUrl + (hold === undefined ? '' : `?hold=${hold}`));
-  if (hold !== undefined)
-    await page.waitForFunction(n => window.introTest && window.introTest.held() === n, hold);
+  if (hold === undefined)
+    await started(page);
+  else
+    await heldAt(page, hold);
+}
+
+// A fake clock that stands still but when a case runs it on: nothing the page times (the
+// pacing, the strip's fading) moves while the browser, however busy, does its work.
+export async function stillClock(page) {
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60000); // ahead of the fake clock's start
 }
 
 // Which of the text screen's 80 x 25 cells the canvas shows anything in, as "row,column".
@@ -95,13 +152,23 @@ export async function litCells(page) {
   return [...lit].sort();
 }
 
-// The end: the exit code, "Run again", and the text screen holding firstLine in its top row
-// (blank elsewhere) with the cursor in column 0 of row cursorRow.
+// The end: the exit code, said too by the live region after the text screen's words, the focus
+// on "Run again", and the text screen holding firstLine in its top row (blank elsewhere) with
+// the cursor in column 0 of row cursorRow.
 export async function expectEnd(page, code, firstLine, cursorRow) {
-  check(await runTo(page, 1e9) === null, 'the show did not end');
+  const end = await answer(page, 'the show did not end', () => window.introTest.runTo(1e9));
+  check(end === null, `the show did not end, held at frame ${end}`);
   const shown = await page.locator('#exit-code').textContent();
   check(shown === `Exit code ${code}`, `the page says "${shown}", want "Exit code ${code}"`);
   check(await page.locator('#run-again').isVisible(), '"Run again" is not shown');
+  const said = await page.evaluate(() => {
+    const region = document.querySelector('[role="status"], [aria-live]');
+    return region && region.textContent;
+  });
+  const saying = (firstLine.trim() === '' ? '' : firstLine.trim() + '. ') + `Exit code ${code}`;
+  check(said === saying, `the live region says "${said}", want "${saying}"`);
+  const focused = await page.evaluate(() => document.activeElement.id);
+  check(focused === 'run-again', `the focus is on "${focused}" at the end, not on "Run again"`);
   const lines = await page.evaluate(() => window.introTest.textScreen());
   check(lines && lines.length === 25, 'no 80x25 text screen');
   const want = [firstLine.padEnd(80), ...Array(24).fill(Blank)];
@@ -137,6 +204,90 @@ export async function boxOf(page, selector) {
   }, selector);
 }
 
+const Slack = 0.05; // CSS px: the browser lays out in 1/64 px
+export function overlaps(a, b) {
+  return a.x + Slack < b.x + b.width && b.x + Slack < a.x + a.width &&
+    a.y + Slack < b.y + b.height && b.y + Slack < a.y + a.height;
+}
+export function inside(box, area) {
+  return box.x >= area.x - Slack && box.y >= area.y - Slack &&
+    box.x + box.width <= area.x + area.width + Slack &&
+    box.y + box.height <= area.y + area.height + Slack;
+}
+function intersection(a, b) {
+  const x = Math.max(a.x, b.x), y = Math.max(a.y, b.y);
+  return { x, y, width: Math.max(0, Math.min(a.x + a.width, b.x + b.width) - x),
+    height: Math.max(0, Math.min(a.y + a.height, b.y + b.height) - y) };
+}
+const text = box => `(${[box.x, box.y, box.width, box.height].map(v => +v.toFixed(2))})`;
+
+// Whether box is [x, y, width, height] within the browser's layout slack.
+export function isBox(box, [x, y, width, height]) {
+  return [box.x - x, box.y - y, box.width - width, box.height - height]
+    .every(d => Math.abs(d) < Slack);
+}
+
+// The page as laid out: the viewport's safe area (clear of a notch), the picture as shown (the
+// canvas, within the room it may scroll in: the canvas's parent), and the box of each control
+// laid out (shown, or faded), by id; all in CSS pixels.
+export async function layoutOf(page) {
+  return page.evaluate(() => {
+    const box = element => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    };
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position: fixed; padding: ' + ['top', 'right', 'bottom', 'left']
+      .map(side => `env(safe-area-inset-${side}, 0px)`).join(' ');
+    document.body.append(probe);
+    const inset = getComputedStyle(probe);
+    const [top, right, bottom, left] = ['Top', 'Right', 'Bottom', 'Left']
+      .map(side => parseFloat(inset['padding' + side]));
+    probe.remove();
+    const controls = {};
+    for (const id of ['break', 'fullscreen', 'exit-code', 'run-again', 'play']) {
+      const element = document.getElementById(id);
+      if (element && element.getClientRects().length > 0)
+        controls[id] = box(element);
+    }
+    const canvas = document.getElementById('screen');
+    return {
+      safe: { x: left, y: top, width: innerWidth - left - right,
+        height: innerHeight - top - bottom },
+      canvas: box(canvas), stage: box(canvas.parentElement), controls,
+    };
+  });
+}
+
+// Every control laid out lies whole in the safe area and off the picture as shown (where the
+// text screen scrolls, off the part of it in view).
+export function expectClear(layout, name) {
+  const picture = intersection(layout.canvas, layout.stage);
+  check(picture.width > 0 && picture.height > 0, `no picture shows in ${name}`);
+  for (const [id, box] of Object.entries(layout.controls)) {
+    check(inside(box, layout.safe),
+      `#${id} at ${text(box)} is not in the safe area ${text(layout.safe)} in ${name}`);
+    check(!overlaps(box, picture),
+      `#${id} at ${text(box)} covers the picture at ${text(picture)} in ${name}`);
+  }
+}
+
+// The text screen at the end can be read: each of its 25 rows at least as tall as a line of
+// the page's own text, and its top-left corner at least half the page's text size clear of
+// the safe area's edges.
+export async function expectReadable(page, name) {
+  const layout = await layoutOf(page);
+  const [font, line] = await page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('exit-code'));
+    return [parseFloat(style.fontSize), parseFloat(style.lineHeight)];
+  });
+  const row = layout.canvas.height / 25;
+  check(row >= line - Slack, `a text row is ${row.toFixed(2)} px high in ${name}, a line ${line}`);
+  const margin = Math.min(layout.canvas.x - layout.safe.x, layout.canvas.y - layout.safe.y);
+  check(margin >= font / 2 - Slack,
+    `the text screen starts ${margin.toFixed(2)} px from the edge in ${name}`);
+}
+
 // A case in a context of its own (options: Playwright's, the viewport and the screen), whose
 // page may load nothing but itself and say nothing in its console.
 async function runCase(browser, options, name, test) {
@@ -159,15 +310,17 @@ async function runCase(browser, options, name, test) {
   }
 }
 
-// Runs the cases (name: async function of a page) named on the command line, or all of them,
-// each in a context made with options; exits 0 when all pass.
+// Runs the cases named on the command line, or all of them, each in a context made with options
+// (and, for a case given as [more options, function], those too); exits 0 when all pass. A case
+// is an async function of a page.
 export async function runCases(cases, options) {
   const browser = await launchChromium();
   let failed = 0;
   try {
     for (const name of only.length > 0 ? only : Object.keys(cases)) {
+      const [more, test] = typeof cases[name] === 'function' ? [{}, cases[name]] : cases[name];
       try {
-        await runCase(browser, options, name, cases[name]);
+        await runCase(browser, { ...options, ...more }, name, test);
         console.log(`ok   ${name}`);
       } catch (error) {
         failed++;

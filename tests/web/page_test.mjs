@@ -4,8 +4,9 @@
 // Each case waits for what the page does at given virtual frames (the ?hold=N hook), never for
 // a speed; the pacing cases run on Playwright's fake clock.
 import {
-  CaptureFrames, Failure, check, expectCanvasIs, expectEnd, fullscreen, open, pageUrl, readCanvas,
-  runCases, runTo, setHidden,
+  CaptureFrames, answer, check, eventually, expectCanvasIs, expectClear, expectEnd,
+  expectReadable, fullscreen, heldAt, inside, isBox, layoutOf, open, pageUrl, readCanvas,
+  runCases, runTo, setHidden, started, stillClock,
 } from './page_harness.mjs';
 
 const FrameRate = 125875 / 1796 / 1000; // frames a millisecond
@@ -16,18 +17,20 @@ function pacedRange(t) {
   return [Math.floor((t - RafSlack) * FrameRate), Math.floor(t * FrameRate)];
 }
 
-// Settles with what the page's function gives, or fails after ms when the page never answers
-// (a page that runs ahead without giving the browser its turn).
-async function answer(page, fn, arg, ms = 20000) {
-  let timer;
-  const late = new Promise((_, fail) => {
-    timer = setTimeout(() => fail(new Failure(`the page did not answer in ${ms} ms`)), ms);
+// Loads the page and finds it saying line, the one thing it shows, whole on the screen.
+async function expectSays(page, line) {
+  await page.goto(pageUrl);
+  const words = (await page.evaluate(() => document.body.innerText)).trim();
+  check(words === line, `the page says "${words}", want "${line}"`);
+  const box = await page.evaluate(() => {
+    const range = document.createRange();
+    const shown = [...document.querySelectorAll('.saying')].find(e => e.innerText.trim() !== '');
+    range.selectNodeContents(shown);
+    const { x, y, width, height } = range.getBoundingClientRect();
+    return { x, y, width, height };
   });
-  try {
-    return await Promise.race([page.evaluate(fn, arg), late]);
-  } finally {
-    clearTimeout(timer);
-  }
+  check(inside(box, { x: 0, y: 0, width: 1024, height: 768 }),
+    `the line is at ${JSON.stringify(box)}`);
 }
 
 // ?hold values that name no frame the show numbers (0 to 2^32 - 1), each ignored.
@@ -48,21 +51,37 @@ const Cases = {
     }
   },
 
-  // A Space in the starfield ends the show with code 0; "Run again" starts from power on with
+  // A Space in the starfield ends the show with code 0 and the focus goes to "Run again", its
+  // ring plain to see; the Space held on repeats there without pressing it. Enter, Space or a
+  // double-click on "Run again" starts from power on (a double-click there is no fullscreen),
   // the show's state fresh: the starfield's generator starts again, so its frame is the same.
   async space_in_starfield(page) {
     await open(page, 35);
-    check(await runTo(page, 200) === 200, 'did not hold at frame 200');
-    await page.keyboard.press('Space');
-    await expectEnd(page, 0, '', 0);
-    await page.click('#run-again');
-    await page.waitForFunction(() => window.introTest.held() === 35);
-    check(await page.locator('#end').isHidden(), 'the end bar stays after "Run again"');
-    await expectCanvasIs(page, 35);
-    check(await runTo(page, 200) === 200, 'did not hold at frame 200 again');
-    await expectCanvasIs(page, 200);
-    await page.keyboard.press('Space');
-    await expectEnd(page, 0, '', 0);
+    for (const again of ['Enter', 'Space', 'dblclick']) {
+      check(await runTo(page, 200) === 200, 'did not hold at frame 200');
+      await expectCanvasIs(page, 200);
+      await page.keyboard.down('Space');
+      await expectEnd(page, 0, '', 0);
+      await page.keyboard.down('Space'); // a repeat
+      await page.keyboard.up('Space');
+      check(await page.locator('#end').isVisible(), 'a Space held on pressed "Run again"');
+      const ring = await page.evaluate(() => {
+        const focused = document.activeElement, style = getComputedStyle(focused);
+        return { id: focused.id, shown: focused.matches(':focus-visible'),
+          style: style.outlineStyle, width: parseFloat(style.outlineWidth),
+          colour: style.outlineColor };
+      });
+      check(ring.id === 'run-again' && ring.shown && ring.style === 'solid' && ring.width >= 2 &&
+        ring.colour === 'rgb(255, 255, 255)', `the focus ring at the end: ${JSON.stringify(ring)}`);
+      if (again === 'dblclick')
+        await page.dblclick('#run-again');
+      else
+        await page.keyboard.press(again);
+      await heldAt(page, 35);
+      check(await page.locator('#end').isHidden(), `the end bar stays after ${again}`);
+      check(!await fullscreen(page), `${again} on "Run again" turned fullscreen on`);
+      await expectCanvasIs(page, 35);
+    }
   },
 
   // Ctrl+Pause in the title: the show runs on to the starfield, then "^C" and code 255.
@@ -73,8 +92,10 @@ const Cases = {
     await expectEnd(page, 255, '^C', 1);
   },
 
-  // Modifiers, locks, a plain Pause and the fullscreen keys make no keystroke.
+  // Modifiers, locks, a plain Pause and the fullscreen keys make no keystroke; a double-click
+  // toggles fullscreen on the picture, not beside it (on the black of a 16:9 window).
   async keys_that_end_nothing(page) {
+    await page.setViewportSize({ width: 1280, height: 720 });
     await open(page, 200);
     let frame = 200;
     const keys = ['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock',
@@ -85,10 +106,12 @@ const Cases = {
       check(await runTo(page, frame) === frame, `${key} ended the show`);
     }
     const toggles = [['click', false], ['Alt+Enter', true], ['F11', false], ['dblclick', true],
-      ['click', true], ['Alt+Enter', false]];
+      ['dblclick beside', true], ['click', true], ['Alt+Enter', false], ['dblclick beside', false]];
     for (const [key, full] of toggles) {
       if (key === 'dblclick')
         await page.dblclick('#screen');
+      else if (key === 'dblclick beside')
+        await page.mouse.dblclick(80, 360);
       else if (key === 'click')
         await page.click('#screen');
       else
@@ -96,55 +119,152 @@ const Cases = {
       frame += 2;
       check(await runTo(page, frame) === frame, `${key} ended the show`);
       check(await fullscreen(page) === full,
-        `${key} did not turn fullscreen ${full ? 'on' : 'off'}`);
+        `after ${key} fullscreen is not ${full ? 'on' : 'off'}`);
       check(await page.locator('#controls').isHidden(), `${key} showed the touch controls`);
     }
     await page.keyboard.press('KeyX');
     await expectEnd(page, 0, '', 0);
   },
 
-  // The picture at 4:3, as large as the viewport allows, centred on black, its pixels sharp.
+  // The browser's own shortcuts stay the browser's while the show plays: the page leaves each
+  // alone (its default is not prevented: the browser reloads, zooms...) and the PC never sees it
+  // (in the starfield any key of the PC's ends the show). Each is a KeyboardEvent put to the
+  // page, so that none is carried out here. A Ctrl+C after them is the PC's, and ends the show.
+  async browser_keys_stay_the_browsers(page) {
+    const shortcuts = ['F5', 'Control+KeyR', 'Control+Shift+KeyR', 'Shift+F5', 'Control+F5',
+      'Control+Equal', 'Control+Shift+Equal', 'Control+Minus', 'Control+Digit0',
+      'Control+NumpadAdd', 'Control+NumpadSubtract', 'Control+Numpad0', 'Meta+Equal', 'Meta+KeyR',
+      'Meta+Minus', 'F12', 'Control+Shift+KeyI', 'Control+Shift+KeyJ', 'Alt+ArrowLeft',
+      'Alt+ArrowRight', 'Control+KeyF', 'F3', 'Control+KeyP', 'Control+KeyL', 'F6', 'Alt+KeyD',
+      'Control+KeyT', 'Control+KeyN', 'Control+KeyW', 'Control+Tab', 'Control+PageDown',
+      'Control+Digit1'];
+    const press = (shortcut, key) => page.evaluate(([shortcut, key]) => {
+      const held = shortcut.split('+'), code = held.pop();
+      const event = new KeyboardEvent('keydown', { code, key: key || code, bubbles: true,
+        cancelable: true, ctrlKey: held.includes('Control'), shiftKey: held.includes('Shift'),
+        altKey: held.includes('Alt'), metaKey: held.includes('Meta') });
+      return document.activeElement.dispatchEvent(event); // false: prevented
+    }, [shortcut, key]);
+    let frame = 200;
+    await open(page, frame);
+    for (const shortcut of shortcuts) {
+      check(await press(shortcut), `the page took ${shortcut} from the browser`);
+      frame += 2;
+      check(await runTo(page, frame) === frame, `${shortcut} reached the PC and ended the show`);
+    }
+    check(!await press('Control+KeyC', 'c'), 'the page left Ctrl+C, a key of the PC\'s, alone');
+    await expectEnd(page, 0, '', 0);
+  },
+
+  // The picture at 4:3, as large as the viewport allows, centred on black, its pixels sharp;
+  // at the end the text screen, clear of the end bar, is readable. The boxes are worked out by
+  // hand from the layout (page.css): 1rem is 16 px but on a screen too small (5% of the width,
+  // 6.25% of the height below 3:2; 2.5% of the width, 12% of the height from 3:2 on); with a
+  // mouse no band while the show plays; at the end bands 4rem high above and below the picture
+  // (below 3:2) or columns 10rem wide beside it, a margin of 0.5rem, and the text screen at
+  // least 50rem wide.
   async layout(page) {
     await open(page, 35);
-    const sizes = [ // viewport, and the canvas's place in it, worked out by hand
-      [{ width: 1024, height: 768 }, [0, 0, 1024, 768]],
-      [{ width: 500, height: 700 }, [0, 162.5, 500, 375]],
-      [{ width: 1280, height: 720 }, [160, 0, 960, 720]],
+    // (16384 x 16384 only at the end, where the end bar is: painted in the show as well, the
+    // two take seconds on two cores)
+    const sizes = [ // viewport, the show or its end, and the canvas's box there
+      [[1024, 768], 'show', [0, 0, 1024, 768]],
+      [[500, 700], 'show', [0, 162.5, 500, 375]],
+      [[1280, 720], 'show', [160, 0, 960, 720]],
+      [[160, 100], 'show', [13.3333, 0, 133.3333, 100]],
+      [[100, 160], 'show', [0, 42.5, 100, 75]],
+      [[16384, 100], 'show', [8125.3333, 0, 133.3333, 100]],
+      [[1024, 768], 'end', [96, 72, 832, 624]],
+      [[500, 700], 'end', [8, 72, 800, 600]],
+      [[1280, 720], 'end', [170.6667, 8, 938.6667, 704]],
+      [[240, 180], 'end', [5.625, 50.625, 562.5, 421.875]],
+      [[160, 100], 'end', [42, 2, 200, 150]],
+      [[100, 160], 'end', [2.5, 22.5, 250, 187.5]],
+      [[16384, 16384], 'end', [8, 2054, 16368, 12276]],
+      [[16384, 100], 'end', [7892, 6, 600, 450]],
+      [[100, 16384], 'end', [2.5, 8098.25, 250, 187.5]],
     ];
-    for (const [viewport, want] of sizes) {
-      await page.setViewportSize(viewport);
-      const got = await page.evaluate(() => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        return [box.x, box.y, box.width, box.height];
-      });
-      check(got.every((v, i) => Math.abs(v - want[i]) < 0.5),
-        `in ${viewport.width}x${viewport.height} the canvas is at ${got}, want ${want}`);
+    for (const [[width, height], when, want] of sizes) {
+      if (when === 'end' && await page.locator('#end').isHidden()) {
+        await page.keyboard.press('KeyX'); // in the title: it ends the starfield as it starts
+        await expectEnd(page, 0, '', 0);
+      }
+      await page.setViewportSize({ width, height });
+      const name = `${width}x${height} at the ${when}`, layout = await layoutOf(page);
+      check(isBox(layout.canvas, want),
+        `in ${name} the canvas is at ${JSON.stringify(layout.canvas)}, want ${want}`);
+      expectClear(layout, name);
+      if (when === 'end')
+        await expectReadable(page, name);
+      else
+        check(await page.locator('#controls').isHidden(), `the touch controls show in ${name}`);
     }
     const style = await page.evaluate(() => [
       getComputedStyle(document.getElementById('screen')).imageRendering,
-      getComputedStyle(document.body).backgroundColor]);
-    check(style[0] === 'pixelated' && style[1] === 'rgb(0, 0, 0)', `styles ${style}`);
-    check(await page.locator('#controls').isHidden(), 'the touch controls show untouched');
+      getComputedStyle(document.body).backgroundColor,
+      document.querySelector('meta[name="viewport"]').content]);
+    check(style[0] === 'auto' && style[1] === 'rgb(0, 0, 0)', `styles at the end ${style}`);
+    check(/(^|[ ,])viewport-fit=cover($|[ ,])/.test(style[2]),
+      `the viewport is "${style[2]}": the safe area's insets are zero on a notched phone`);
+    await page.click('#run-again');
+    await heldAt(page, 35);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('screen'))
+      .imageRendering) === 'pixelated', 'the picture\'s pixels are not sharp');
+  },
+
+  // Where the page cannot run, it says in one line what it needs, and shows nothing else:
+  // without JavaScript, and in a browser without WebAssembly.
+  no_javascript: [{ javaScriptEnabled: false },
+    page => expectSays(page, 'This page needs JavaScript to run the intro.')],
+  async no_webassembly(page) {
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await expectSays(page, 'This page needs WebAssembly to run the intro.');
+  },
+
+  // With prefers-reduced-motion the show, which flickers fast, does not start by itself: the
+  // page says so and offers Play, which has the focus; Enter, Space or a click plays it.
+  async reduced_motion_waits_for_play(page) {
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    for (const how of ['Enter', 'Space', 'click']) {
+      await page.goto(`${pageUrl}?hold=35`);
+      const state = await page.evaluate(() => ({ words: document.body.innerText.trim(),
+        focus: document.activeElement.id, reached: window.introTest.reached() }));
+      const want = { words: 'This show contains fast flicker.\nPlay the show', focus: 'play',
+        reached: null };
+      check(JSON.stringify(state) === JSON.stringify(want),
+        `before Play the page is ${JSON.stringify(state)}, want ${JSON.stringify(want)}`);
+      const play = (await layoutOf(page)).controls.play;
+      check(inside(play, { x: 0, y: 0, width: 1024, height: 768 }),
+        `Play is at ${JSON.stringify(play)}`);
+      if (how === 'click')
+        await page.click('#play');
+      else
+        await page.keyboard.press(how);
+      await heldAt(page, 35);
+      check(await page.locator('#notice').isHidden(), `the notice stays after ${how} on Play`);
+      await expectCanvasIs(page, 35);
+    }
   },
 
   // A ?hold that names no frame the show numbers plays the page as without it: paced, never
-  // held, answering. The fake clock stands still but for the second it is run on.
+  // held, answering. The fake clock stands still from the start of the PC on, but for the
+  // second it is run on: the first frame is shown at its first animation frame.
   async bad_holds_play(page) {
-    await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 60000); // ahead of the clock, however slow this is
-    const state = () => answer(page, () => [window.introTest.held(), window.introTest.shown()]);
+    await stillClock(page);
+    const state = () => answer(page, 'the page\'s state',
+      () => [window.introTest.held(), window.introTest.shown()]);
     for (const hold of BadHolds) {
       await page.goto(`${pageUrl}?hold=${encodeURIComponent(hold)}`);
+      await started(page);
       const name = JSON.stringify(hold.length > 12 ? hold.slice(0, 12) + '...' : hold);
-      const before = (await state())[1];
+      const before = await state();
+      check(before.every(v => v === null), `?hold=${name}: ${before} before any animation frame`);
       await page.clock.runFor(1000);
       const [held, shown] = await state();
-      const [low, high] = before === null ? pacedRange(1000) : // the first frame comes in it
-        [before + Math.floor((1000 - RafSlack) * FrameRate),
-          before + 1 + Math.ceil(1000 * FrameRate)];
+      const [low, high] = pacedRange(1000);
       check(held === null, `?hold=${name} held at frame ${held}`);
       check(shown >= low && shown <= high,
-        `?hold=${name}: frame ${shown} 1 s after frame ${before}, want ${low}..${high}`);
+        `?hold=${name}: frame ${shown} 1 s after the PC started, want ${low}..${high}`);
     }
   },
 
@@ -152,7 +272,7 @@ const Cases = {
   async holds_at_whole_numbers(page) {
     for (const [hold, frame] of [['0', 0], ['007', 7], ['35', 35]]) {
       await page.goto(`${pageUrl}?hold=${hold}`);
-      await page.waitForFunction(n => window.introTest && window.introTest.held() === n, frame);
+      await heldAt(page, frame);
     }
   },
 
@@ -160,20 +280,22 @@ const Cases = {
   // renders, takes keys, and a Space in the starfield ends the show with code 0.
   async running_ahead_answers(page) {
     await page.goto(`${pageUrl}?hold=4294967295`);
-    await page.waitForFunction(() => window.introTest && window.introTest.reached() >= 200);
-    check(await answer(page, () => window.introTest.shown()) === null,
+    check(await eventually(page, () => window.introTest && window.introTest.reached() >= 200),
+      'running ahead, the page did not reach frame 200');
+    check(await answer(page, 'running ahead', () => window.introTest.shown()) === null,
       'the page drew a frame before the hold');
     await page.keyboard.press('Space');
-    await page.locator('#end').waitFor();
+    check(await eventually(page, () => !document.getElementById('end').hidden),
+      'a Space while running ahead did not end the show');
     const shown = await page.locator('#exit-code').textContent();
     check(shown === 'Exit code 0', `the page says "${shown}" after a Space while running ahead`);
   },
 
   // Paced on a fake clock: 125875/1796 frames a second whatever the animation frame rate, and a
-  // long gap (a hidden tab) is not caught up with. The clock runs only when told to.
+  // long gap (a hidden tab) is not caught up with. The clock runs only when told to, from the
+  // start of the PC on.
   async paced_to_the_virtual_clock(page) {
-    await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 60000); // still while the page loads, however slowly
+    await stillClock(page);
     await open(page);
     const rate = FrameRate, slack = RafSlack;
     await page.clock.runFor(2000);
@@ -191,8 +313,7 @@ const Cases = {
   // canvas stays for the 5 s hidden; shown again, the show goes on from that frame at
   // 125875/1796 frames a second, with none of the hidden time caught up with.
   async hidden_page_pauses(page) {
-    await page.clock.install();
-    await page.clock.pauseAt(Date.now() + 60000); // still while the page loads, however slowly
+    await stillClock(page);
     await open(page);
     const rate = FrameRate, slack = RafSlack;
     const shown = () => page.evaluate(() => window.introTest.shown());

@@ -7,6 +7,8 @@
 // few milliseconds, draws it and holds there; any other ?hold is ignored.
 // window.introTest.runTo(M) goes on to frame M (null: paced from there on).
 // introTest.shown() is the frame on the canvas; the mark intro-first-frame, the first one drawn.
+//
+// With prefers-reduced-motion the show, which flickers fast, waits for its Play button.
 (function () {
   // From the module (page.facts, before its first frame): mode 13h's frames a second, the lag
   // (ms) past which a frame is not caught up with and the pacing starts anew, and the bits of
@@ -16,12 +18,15 @@
   const RunAheadSliceMs = 20; // running ahead to a hold, the browser has its turn this often
   const Width = 320, Height = 200;
   const TextColumns = 80, TextRows = 25, CellWidth = 9, CellHeight = 16;
+  const ScreenLabel = 'The PC\'s screen: a key or a tap is a keystroke';
 
+  const root = document.documentElement;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const endBar = document.getElementById('end');
   const exitCode = document.getElementById('exit-code');
   const runAgain = document.getElementById('run-again');
+  const said = document.getElementById('said'); // a live region: what a screen reader announces
   const image = context.createImageData(Width, Height);
   const imageWords = new Uint32Array(image.data.buffer);
   const colours = new Uint32Array(256);
@@ -103,7 +108,6 @@
     if (canvas.width !== Width) {
       canvas.width = Width;
       canvas.height = Height;
-      canvas.classList.remove('text');
       shownFrame = null;
     }
     // an unchanged canvas costs the browser no new frame
@@ -180,9 +184,12 @@
     ended(code, consoleBytes) {
       machine = null;
       runEnded = true;
-      showTextScreen(consoleBytes);
+      const written = showTextScreen(consoleBytes);
       exitCode.textContent = 'Exit code ' + code;
+      said.textContent = [...written, exitCode.textContent].join('. ');
+      root.classList.add('ended');
       endBar.hidden = false;
+      runAgain.focus();
       touch.running(false);
       ScreenWake.hold(false);
       settleWaiters(null);
@@ -212,11 +219,11 @@
     return { lines, row, column };
   }
 
+  // Draws the text screen; returns its lines that hold anything, trimmed.
   function showTextScreen(consoleBytes) {
     const { lines, row: cursorRow, column: cursorColumn } = textScreen(consoleBytes);
     canvas.width = TextColumns * CellWidth;
     canvas.height = TextRows * CellHeight;
-    canvas.classList.add('text');
     context.fillStyle = '#000';
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.fillStyle = '#aaa'; // the text mode's light grey on black
@@ -229,21 +236,25 @@
     });
     // The cursor: scan lines 13 and 14 of its 16-line cell, as the VGA BIOS sets it up.
     context.fillRect(cursorColumn * CellWidth, cursorRow * CellHeight + 13, CellWidth - 1, 2);
-    canvas.setAttribute('aria-label', 'The PC\'s text screen: ' + lines.join('\n').trimEnd());
+    const words = lines.join('\n').trimEnd();
+    canvas.setAttribute('aria-label', 'The PC\'s text screen' + (words ? ': ' + words : ', blank'));
     textLines = lines;
     shownFrame = null;
+    return lines.map(line => line.trim()).filter(line => line !== '');
   }
 
   // Power on and run the show: a new instance of the module is a new program load.
   function start() {
+    root.classList.remove('ended');
     endBar.hidden = true;
+    said.textContent = '';
     textLines = null;
     holdAt = firstHold;
     reached = null;
     sliceStart = performance.now();
     pace.started = false;
     pace.due = -1;
-    canvas.setAttribute('aria-label', 'The PC\'s screen');
+    canvas.setAttribute('aria-label', ScreenLabel);
     canvas.focus();
     runEnded = false;
     touch.running(true);
@@ -294,8 +305,13 @@
         toggleFullscreen();
       return;
     }
-    if (machine === null)
+    if (IsBrowserKey(event))
       return;
+    if (machine === null) {
+      if (event.repeat && runEnded)
+        event.preventDefault(); // a key held as the show ended does not press "Run again"
+      return;
+    }
     event.preventDefault(); // the PC's key, not the page's (Tab, Space, the arrows...)
     const character = event.key.length === 1 && event.key.charCodeAt(0) < 0x80 ?
       event.key.charCodeAt(0) : 0;
@@ -313,14 +329,24 @@
       go();
     }
   }
+  // A double-click on the picture toggles fullscreen: both its clicks on the picture, with a
+  // mouse (a double tap is no double-click).
+  let firstClickOn = null;
+  function onClick(event) {
+    if (event.detail <= 1)
+      firstClickOn = event.target;
+  }
+  function onDoubleClick() {
+    if (firstClickOn === canvas && !touch.touchedLast())
+      toggleFullscreen();
+  }
+
   document.addEventListener('visibilitychange', onVisibilityChange);
   addEventListener('keydown', onKeyDown);
-  addEventListener('dblclick', () => {
-    if (!touch.touchedLast())
-      toggleFullscreen();
-  });
+  addEventListener('click', onClick, true);
+  canvas.addEventListener('dblclick', onDoubleClick);
   runAgain.addEventListener('click', () => {
-    if (machine === null)
+    if (runEnded)
       start();
   });
 
@@ -351,5 +377,27 @@
       return textLines;
     },
   };
-  start();
+
+  // Shows the flicker warning, with a Play button that starts the show.
+  function offerPlay() {
+    const notice = document.getElementById('notice');
+    const play = document.getElementById('play');
+    root.classList.add('waiting');
+    notice.hidden = false;
+    play.addEventListener('click', () => {
+      notice.hidden = true;
+      root.classList.remove('waiting');
+      start();
+    }, { once: true });
+    play.focus();
+  }
+
+  if (typeof WebAssembly !== 'object') {
+    root.classList.add('unable');
+    document.getElementById('needs').hidden = false;
+  } else if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
+    offerPlay();
+  } else {
+    start();
+  }
 })();
