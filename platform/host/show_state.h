@@ -10,7 +10,7 @@ struct ShowStateRange {
 };
 
 // The host build's one section of the show's writable data (show_state.cpp); the page's own
-// definition is empty, as each run there is a fresh instance (web/machine_load_web.cpp).
+// definition is empty, as each run there is a fresh instance (web/show_state_web.cpp).
 ShowStateRange ShowState();
 
 } // namespace host

@@ -1,9 +1,10 @@
-# One self-contained page: the template with each @name@ line replaced by the named file, and
-# @version@ by VERSION.
+# One self-contained page: the template with each @name@ line replaced by the named file,
+# @version@ by VERSION and @title@ by TITLE.
 # cmake -DTEMPLATE=page.html -DOUT=intro.html -DFILES="page.css;page.js;intro.js" -DVERSION=1.0.0
-#   -P inline.cmake   (each file named by its path; the mark is its file name)
+#   "-DTITLE=Zambrelloquintex Intro" -P inline.cmake   (each file named by its path; the mark is its file name)
 file(READ ${TEMPLATE} page)
 string(REPLACE "@version@" "${VERSION}" page "${page}")
+string(REPLACE "@title@" "${TITLE}" page "${page}")
 foreach(path ${FILES})
   get_filename_component(name ${path} NAME)
   file(READ ${path} text)
