@@ -36,7 +36,7 @@ ProbeRun RunProbe(const std::string &arguments, std::vector<std::string> keys = 
 void ExpectRan(const ProbeRun &run)
 {
     ASSERT_EQ(run.Dosbox.Failure, "");
-    ASSERT_TRUE(run.Dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(run.Dosbox.Ended) << run.Dosbox.TimedOut;
     ASSERT_TRUE(run.Report.has_value()) << "no REPORT.TXT, or one that does not parse";
     ASSERT_EQ(run.Report->RunError, 0) << "DOS could not run INTRO.COM";
 }
@@ -298,7 +298,7 @@ TEST_P(Loadfix, LeavesTheShowRunningOrRefusedNeverHung)
     run.TimeoutSeconds = 20;
     DosboxOutcome dosbox = RunInDosbox(run);
     ASSERT_EQ(dosbox.Failure, "");
-    ASSERT_TRUE(dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     std::string taken = std::to_string(GetParam().Kilobytes) + " kb ";
     EXPECT_EQ(dosbox.File("OUT.TXT"),
               taken + "allocated.\r\n" +

@@ -9,7 +9,8 @@
 //                         F hhhh   leave the program a block of exactly this many paragraphs,
 //                                  filled with CCh: the "stack" line says how far from its top
 //                                  the program's stack went
-//                         W n      wait n ticks after STARTED.TXT before the run
+//                         W        write STARTED.TXT first and wait for a keystroke (typed
+//                                  by the test once it is ready), before anything else
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
@@ -46,7 +47,7 @@ static Options Parse(const char *tail)
         else if (what == 's')
             options.Spoil = true;
         else if (what == 'w')
-            options.WaitTicks = uint16_t(ParseDecimal(tail));
+            options.AwaitKey = true;
         else if (what == 'f')
             options.FreeParagraphs = uint16_t(ParseHex(tail));
         else if (what == 'x')
@@ -190,13 +191,15 @@ static void ReportStack(ReportText &report)
     report.Add("stack ").Decimal(uint16_t(top - gapEnd)).EndLine();
 }
 
-// With the W option: that many BIOS ticks go by.
-static void WaitTicks(uint16_t ticks)
+// With the W option: STARTED.TXT, then the keystroke that the test types once it is ready,
+// taken from the buffer before any is queued.
+static void AwaitKey()
 {
-    LoadLowSegment();
-    uint32_t start = LowMemoryLong(BiosTickCount);
-    while (LowMemoryLong(BiosTickCount) - start < ticks) {
-    }
+    if (!Run.Given.AwaitKey)
+        return;
+    WriteFile("STARTED.TXT", "", 0);
+    uint16_t ax = 0x0000; // INT 16h AH=00h: wait for a keystroke and take it
+    asm volatile("int $0x16" : "+a"(ax) : : "cc", "memory");
 }
 
 static ReportText Report;
@@ -206,6 +209,7 @@ extern "C" [[noreturn]] void DosMain()
     LoadLowSegment();
     Run.Given = Parse(CommandTail());
     KeepOwnSegmentOnly();
+    AwaitKey();
     if (Run.Given.Palette)
         ReportPalette(Report);
     FarPointer breakBefore = GetVector(BreakVector);
@@ -219,7 +223,6 @@ extern "C" [[noreturn]] void DosMain()
     LeaveFree(Report);
     ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
-    WaitTicks(Run.Given.WaitTicks);
     Spoil(true);
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);

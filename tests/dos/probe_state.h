@@ -15,7 +15,7 @@ struct Options {
     bool Palette = false;
     bool Spoil = false;        // INT 10h and 16h leave FS and GS changed during the run
     uint16_t FreeParagraphs = 0; // 0: the program gets all the memory there is
-    uint16_t WaitTicks = 0;      // between STARTED.TXT and the run
+    bool AwaitKey = false;       // a keystroke typed by the test before anything else
     char Program[13] = "INTRO.COM";
 };
 

@@ -140,8 +140,7 @@ Screens TakeScreens(const std::string &arguments, const std::string &cycles,
     run.Command = "PROBE.COM " + arguments;
     run.Cycles = cycles;
     run.Machine = machine;
-    run.Screenshots = 60;
-    run.ScreenshotSeconds = 0.1;
+    run.Screenshots = true; // every 0.1 s, from the program's start to DOSBox's end
     Screens screens;
     screens.Dosbox = RunInDosbox(run);
     if (auto text = screens.Dosbox.File("REPORT.TXT"))
@@ -184,7 +183,7 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
 {
     Screens screens = TakeScreens(GetParam().Arguments, "", GetParam().Machine);
     ASSERT_EQ(screens.Dosbox.Failure, "");
-    EXPECT_TRUE(screens.Dosbox.Ended);
+    EXPECT_TRUE(screens.Dosbox.Ended) << screens.Dosbox.TimedOut;
     EXPECT_EQ(screens.Dosbox.ExitCode, 0);
     Picture frame35 = FramesUntil(35).at(35);
     if (screens.Rgb)
@@ -223,7 +222,7 @@ TEST_P(StarfieldOnVga, IsMovingFramesOfTheHost)
 {
     Screens screens = TakeScreens(GetParam() + "B 60", "fixed 30000");
     ASSERT_EQ(screens.Dosbox.Failure, "");
-    EXPECT_TRUE(screens.Dosbox.Ended);
+    EXPECT_TRUE(screens.Dosbox.Ended) << screens.Dosbox.TimedOut;
     EXPECT_EQ(screens.Dosbox.ExitCode, 255);
     // 60 ticks are 3.3 s: at most 231 frames of 14.3 ms after the start.
     std::vector<Picture> frames = FramesUntil(144 + 240);
@@ -256,6 +255,7 @@ TEST(ScreensInDosbox, TheDacAfterMode13hIsTheHostsDefaultPalette)
     run.Command = "PROBE.COM P K 3920";
     DosboxOutcome dosbox = RunInDosbox(run);
     ASSERT_EQ(dosbox.Failure, "");
+    ASSERT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     auto text = dosbox.File("REPORT.TXT");
     ASSERT_TRUE(text.has_value());
     auto report = ParseProbeReport(*text);
