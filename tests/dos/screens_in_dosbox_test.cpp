@@ -125,19 +125,20 @@ struct Screens {
     DosboxOutcome Dosbox;
     std::vector<Picture> Pictures; // each screenshot's indices, of those that show mode 13h
     std::vector<std::string> Paths; // the file of each of those
+    std::vector<std::vector<PngColour>> Palettes; // and its palette (none for an RGB capture)
     int TextShots = 0;             // screenshots of a text screen, before or after the show
     bool Rgb = false;              // the captures were RGB: the pictures hold lookalike indices
     std::optional<ProbeReport> Report;
 };
 
 // The screenshots of a run of PROBE.COM with these arguments, and its report, on this DOSBox
-// machine (empty: DOSBox's own, svga_s3).
+// machine (empty: DOSBox's own, svga_s3), after the batch file's lines before (if any).
 Screens TakeScreens(const std::string &arguments, const std::string &cycles,
-                    const std::string &machine = "")
+                    const std::string &machine = "", const std::string &before = "")
 {
     DosboxRun run;
-    run.Files = {INTRO_COM, PROBE_COM};
-    run.Command = "PROBE.COM " + arguments;
+    run.Files = {INTRO_COM, PROBE_COM, PALOFF_COM};
+    run.Command = before + "PROBE.COM " + arguments;
     run.Cycles = cycles;
     run.Machine = machine;
     run.Screenshots = true; // every 0.1 s, from the program's start to DOSBox's end
@@ -157,6 +158,7 @@ Screens TakeScreens(const std::string &arguments, const std::string &cycles,
         if (auto picture = Mode13hPicture(png)) {
             screens.Pictures.push_back(*picture);
             screens.Paths.push_back(path);
+            screens.Palettes.push_back(png.Palette);
         } else
             screens.TextShots++;
     }
@@ -167,6 +169,7 @@ struct TitleCase {
     const char *Name;
     const char *Machine;   // DOSBox's
     const char *Arguments; // for the probe
+    const char *Before;    // the batch file's lines before the probe's
 };
 
 void PrintTo(const TitleCase &c, std::ostream *out)
@@ -176,12 +179,40 @@ void PrintTo(const TitleCase &c, std::ostream *out)
 
 class TitleOnVga : public testing::TestWithParam<TitleCase> {};
 
-// Every screenshot of the finished title equals the host's frame 35, and there is one, on both
-// of DOSBox's VGA machines, also when every video and keyboard BIOS call leaves FS and GS
-// changed. The show ends by itself on a queued key; the cycles are dosbox.conf's.
+// The host's DefaultPalette as DOSBox's paletted screenshot stores it: each 6-bit value v
+// widened to 8 bits as (v << 2) | (v >> 4).
+std::vector<PngColour> ScreenshotPalette()
+{
+    std::vector<PngColour> palette;
+    for (const Dac6 &c : DefaultPalette)
+        palette.push_back({c.Red << 2 | c.Red >> 4, c.Green << 2 | c.Green >> 4,
+                           c.Blue << 2 | c.Blue >> 4});
+    return palette;
+}
+
+// Where a screenshot's palette first differs from ScreenshotPalette, for the failure message.
+std::string FirstPaletteDifference(const std::vector<PngColour> &palette)
+{
+    std::vector<PngColour> expected = ScreenshotPalette();
+    auto text = [](const PngColour &c) {
+        return std::to_string(c.Red) + " " + std::to_string(c.Green) + " " + std::to_string(c.Blue);
+    };
+    for (size_t i = 0; i < expected.size(); i++)
+        if (i >= palette.size() || !(palette[i] == expected[i]))
+            return "entry " + std::to_string(i) + ": " + text(expected[i]) + " expected, " +
+                   (i < palette.size() ? text(palette[i]) : "none");
+    return "none";
+}
+
+// Every screenshot of the finished title equals the host's frame 35, indices and colours, and
+// there is one, on both of DOSBox's VGA machines, also when every video and keyboard BIOS call
+// leaves FS and GS changed, and after a program that turned the BIOS's default palette loading
+// off and left a palette of its own (PALOFF.COM). The show ends by itself on a queued key; the
+// cycles are dosbox.conf's.
 TEST_P(TitleOnVga, IsTheHostsFrame35)
 {
-    Screens screens = TakeScreens(GetParam().Arguments, "", GetParam().Machine);
+    Screens screens =
+        TakeScreens(GetParam().Arguments, "", GetParam().Machine, GetParam().Before);
     ASSERT_EQ(screens.Dosbox.Failure, "");
     EXPECT_TRUE(screens.Dosbox.Ended) << screens.Dosbox.TimedOut;
     EXPECT_EQ(screens.Dosbox.ExitCode, 0);
@@ -195,6 +226,9 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
             EXPECT_TRUE(screens.Pictures[i] == frame35)
                 << screens.Paths[i] << " differs at "
                 << FirstDifference(frame35, screens.Pictures[i]);
+            if (!screens.Rgb) {
+                EXPECT_EQ(FirstPaletteDifference(screens.Palettes[i]), "none") << screens.Paths[i];
+            }
         }
     EXPECT_GE(titles, 1) << "of " << screens.Pictures.size() << " screenshots";
     std::printf("%d of %zu screenshots of mode 13h showed the title (and %d a text screen)\n",
@@ -206,9 +240,12 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
 
 INSTANTIATE_TEST_SUITE_P(
     ScreensInDosbox, TitleOnVga,
-    testing::Values(TitleCase{"svga_s3", "svga_s3", "K 3920"},
-                    TitleCase{"vgaonly", "vgaonly", "K 3920"},
-                    TitleCase{"FsAndGsChangedByTheBios", "svga_s3", "S K 3920"}),
+    testing::Values(TitleCase{"svga_s3", "svga_s3", "K 3920", ""},
+                    TitleCase{"vgaonly", "vgaonly", "K 3920", ""},
+                    TitleCase{"FsAndGsChangedByTheBios", "svga_s3", "S K 3920", ""},
+                    TitleCase{"AfterPaletteLoadingOff", "svga_s3", "K 3920", "PALOFF.COM\r\n"},
+                    TitleCase{"AfterPaletteLoadingOffOnVgaonly", "vgaonly", "K 3920",
+                              "PALOFF.COM\r\n"}),
     [](const testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.Name); });
 
 class StarfieldOnVga : public testing::TestWithParam<std::string> {};
