@@ -202,7 +202,7 @@ class Driver {
             return "DOSBox's window was never mapped";
         if (!Run.KeysOnceCapturing.empty() && !Capturing)
             return "DOSBox's video capture never began";
-        return "DOSBox never ended";
+        return "the command did not end (DOSBox ran on)";
     }
 
   private:
