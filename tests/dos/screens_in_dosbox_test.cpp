@@ -233,9 +233,15 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
     EXPECT_GE(titles, 1) << "of " << screens.Pictures.size() << " screenshots";
     std::printf("%d of %zu screenshots of mode 13h showed the title (and %d a text screen)\n",
                 titles, screens.Pictures.size(), screens.TextShots);
-    // DOSBox's screenshot key reaches the program as no keystroke: the queued one is all.
+    // DOSBox's screenshot key reaches the program as no keystroke: the queued one is all. But
+    // vgaonly changes its colour depth at a mode switch, and a Ctrl+F5 that meets one there may
+    // lose its Ctrl and type F5 (3F00h): 3 runs in 25 on two busy cores, at the switch to 13h.
     ASSERT_TRUE(screens.Report.has_value());
-    EXPECT_EQ(screens.Report->Keys, std::vector<uint16_t>{0x3920});
+    std::vector<uint16_t> keys = screens.Report->Keys;
+    if (std::string(GetParam().Machine) == "vgaonly")
+        keys.erase(std::remove(keys.begin(), keys.end(), uint16_t(0x3F00)), keys.end());
+    EXPECT_EQ(keys, std::vector<uint16_t>{0x3920})
+        << "all " << screens.Report->Keys.size() << " keystrokes left in the buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
