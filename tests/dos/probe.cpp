@@ -9,7 +9,7 @@
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
 //                         S        during the run, INT 10h and 16h leave FS and GS changed
 //                         V        during the run, INT 10h AX=1A00h answers as a BIOS without
-//                                  the function: AL as it was, but BL = 08h (not with S)
+//                                  the function: AL as it was, but BL = 08h
 //                         F hhhh   leave the program a block of exactly this many paragraphs,
 //                                  filled with CCh: the "stack" line says how far from its top
 //                                  the program's stack went
@@ -18,9 +18,9 @@
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
-// buffer, whether INT 1Bh holds its earlier vector, and at which ticks of the run the show's
-// phases were on the screen (sampled at every tick), the tick at which the count's low word came
-// to 0, and whether INT 1Bh and 23h held the program's vectors at those ticks.
+// buffer, whether INT 1Bh and 23h hold their earlier vectors, and at which ticks of the run the
+// show's phases were on the screen (sampled at every tick), the last tick at which the tick
+// count's low word came to 0, and at how many ticks INT 1Bh and 23h held other vectors.
 #include "../../platform/pc.h"
 #include "dos_calls.h"
 #include "ports.h"
