@@ -10,6 +10,9 @@
 
 #include "pc_facts.h"
 
+// C linkage: a platform may define a service in assembly under its plain name (platform/dos).
+extern "C" {
+
 // Video BIOS INT 10h AH=00h: set the video mode (13h: 320x200x256, 03h: 80x25 text).
 // With bit 7 clear the BIOS clears display memory and loads the mode's default palette.
 void PcSetVideoMode(uint8_t mode);
@@ -44,6 +47,8 @@ void PcWriteConsole(const char *text);
 
 // DOS INT 21h AH=4Ch: end the process with this exit code. Never returns.
 [[noreturn]] void PcExit(uint8_t code);
+
+} // extern "C"
 
 // The platform's inline services: the window access and the status register, the hot ones.
 #include "pc_inline.h"

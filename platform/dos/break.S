@@ -5,8 +5,8 @@
     .text
 
 // void PcArmBreak(volatile bool *flag)
-    .globl _Z10PcArmBreakPVb
-_Z10PcArmBreakPVb:
+    .globl PcArmBreak
+PcArmBreak:
     movw %ax, BreakFlagAddress
     pushw %bx
     pushw %es
@@ -26,8 +26,8 @@ _Z10PcArmBreakPVb:
 
 // void PcDisarmBreak(void): nothing before PcArmBreak, whose vector's segment is never 0 (no
 // vector of the running DOS points into the interrupt vector table).
-    .globl _Z13PcDisarmBreakv
-_Z13PcDisarmBreakv:
+    .globl PcDisarmBreak
+PcDisarmBreak:
     cmpw $0, OldBreakVector+2
     je 1f
     pushw %ds
@@ -39,8 +39,8 @@ _Z13PcDisarmBreakv:
 
 // [[noreturn]] void PcExit(uint8_t code): DOS AH=4Ch. The driver disarms the notification
 // before it (RunIntro), on its one way out.
-    .globl _Z6PcExith
-_Z6PcExith:
+    .globl PcExit
+PcExit:
     movb $0x4C, %ah
     int $0x21
 

@@ -34,9 +34,18 @@ static bool HasVga()
     return vga;
 }
 
+// Video BIOS INT 10h AH=12h BL=31h AL=00h: mode switches load the new mode's default palette,
+// which the show draws in, even where an earlier program turned that off (AL=01h).
+static void LoadDefaultPaletteAtModeSwitches()
+{
+    uint16_t ax = 0x1200, bx = 0x0031;
+    asm volatile("int $0x10" : "+a"(ax), "+b"(bx) : : "cc");
+}
+
 extern "C" [[noreturn]] void DosMain()
 {
     if (!HasVga())
         DosRefuse("a VGA.\r\n$");
+    LoadDefaultPaletteAtModeSwitches();
     RunIntro();
 }

@@ -26,6 +26,7 @@ std::map<std::string, double> TimeShow(const std::string &cycles)
     run.Cycles = cycles;
     DosboxOutcome dosbox = RunInDosbox(run);
     EXPECT_EQ(dosbox.Failure, "");
+    EXPECT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     EXPECT_EQ(dosbox.ExitCode, 0);
     std::map<std::string, double> seconds;
     std::istringstream in(dosbox.File("SHOWTIME.TXT").value_or(""));

@@ -151,40 +151,6 @@ static std::string Xdotool(const std::string &display, const std::string &argume
     return text;
 }
 
-// What the session does while DOSBox runs: keys and screenshots once the command has started.
-class Driver {
-  public:
-    Driver(const DosboxRun &run, const fs::path &root, const std::string &display)
-        : Run(run), StartedFile(root / "c" / "STARTED.TXT"), Display(display)
-    {
-    }
-
-    void Poll()
-    {
-        if (Window.empty() && fs::exists(StartedFile))
-            Window = Xdotool(Display, "search --name DOSBox");
-        if (Window.empty())
-            return;
-        for (; KeysSent < Run.Keys.size(); KeysSent++)
-            Xdotool(Display, "key --window " + Window + " " + Run.Keys[KeysSent]);
-        auto now = Clock::now();
-        if (Shots < Run.Screenshots && now >= NextShot) {
-            Xdotool(Display, "key --window " + Window + " ctrl+F5");
-            Shots++;
-            NextShot = now + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(Run.ScreenshotSeconds));
-        }
-    }
-
-  private:
-    const DosboxRun &Run;
-    fs::path StartedFile;
-    std::string Display, Window;
-    size_t KeysSent = 0;
-    int Shots = 0;
-    Clock::time_point NextShot;
-};
-
 static std::vector<std::string> Captures(const fs::path &folder, const char *extension)
 {
     std::vector<std::string> names;
@@ -195,6 +161,64 @@ static std::vector<std::string> Captures(const fs::path &folder, const char *ext
     std::sort(names.begin(), names.end()); // DOSBox numbers them: name_000.png, name_001.png...
     return names;
 }
+
+// What the session does while DOSBox runs, each step once the one before it has seen its
+// signal: STARTED.TXT written, then DOSBox's window mapped (the keys and screenshots go to it),
+// then the file of its video capture made (DOSBox opens it at the first frame it captures).
+class Driver {
+  public:
+    Driver(const DosboxRun &run, const fs::path &root, const std::string &display)
+        : Run(run), StartedFile(root / "c" / "STARTED.TXT"), CaptureFolder(root / "captures"),
+          Display(display)
+    {
+    }
+
+    void Poll()
+    {
+        Started = Started || fs::exists(StartedFile);
+        if (Started && Window.empty())
+            Window = Xdotool(Display, "search --onlyvisible --name DOSBox");
+        if (Window.empty())
+            return;
+        Type(Run.Keys, KeysSent);
+        if (!Capturing && !Run.KeysOnceCapturing.empty())
+            Capturing = !Captures(CaptureFolder, ".avi").empty();
+        if (Capturing)
+            Type(Run.KeysOnceCapturing, LaterKeysSent);
+        auto now = Clock::now();
+        if (Run.Screenshots && now >= NextShot) {
+            Xdotool(Display, "key --window " + Window + " ctrl+F5");
+            NextShot = now + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(Run.ScreenshotSeconds));
+        }
+    }
+
+    // The signal that had not come yet, for a time-out's message.
+    std::string Awaited() const
+    {
+        if (!Started)
+            return "the command never wrote STARTED.TXT";
+        if (Window.empty())
+            return "DOSBox's window was never mapped";
+        if (!Run.KeysOnceCapturing.empty() && !Capturing)
+            return "DOSBox's video capture never began";
+        return "the command did not end (DOSBox ran on)";
+    }
+
+  private:
+    void Type(const std::vector<std::string> &keys, size_t &sent)
+    {
+        for (; sent < keys.size(); sent++)
+            Xdotool(Display, "key --window " + Window + " " + keys[sent]);
+    }
+
+    const DosboxRun &Run;
+    fs::path StartedFile, CaptureFolder;
+    std::string Display, Window;
+    bool Started = false, Capturing = false;
+    size_t KeysSent = 0, LaterKeysSent = 0;
+    Clock::time_point NextShot;
+};
 
 static bool PrepareDrive(const DosboxRun &run, const fs::path &root, std::string &failure)
 {
@@ -246,8 +270,13 @@ DosboxOutcome RunInDosbox(const DosboxRun &run)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     outcome.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!outcome.Ended)
+    if (!outcome.Ended) {
         Stop(dosbox, SIGKILL);
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.0f", run.TimeoutSeconds);
+        outcome.TimedOut = "DOSBox was killed at the time-out of " + std::string(limit) +
+                           " s: " + driver.Awaited();
+    }
     Stop(xvfb, SIGTERM);
     outcome.Screenshots = Captures(root / "captures", ".png");
     outcome.Videos = Captures(root / "captures", ".avi");

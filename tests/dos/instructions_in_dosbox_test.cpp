@@ -21,6 +21,7 @@ std::map<std::string, std::vector<long>> CountShow()
     run.Cycles = "max"; // the counts do not depend on the speed
     DosboxOutcome dosbox = RunInDosbox(run);
     EXPECT_EQ(dosbox.Failure, "");
+    EXPECT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     EXPECT_EQ(dosbox.ExitCode, 0);
     std::map<std::string, std::vector<long>> counts;
     std::istringstream lines(dosbox.File("COUNT.TXT").value_or(""));

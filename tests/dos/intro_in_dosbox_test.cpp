@@ -1,5 +1,6 @@
 // INTRO.COM in DOSBox, run by PROBE.COM: how it ends after keystrokes and Ctrl-Breaks, what it
-// leaves behind, how long its pause lasts, also across midnight, and the timer under it.
+// leaves behind, how long its pause lasts, also across midnight and the tick count's hourly
+// wrap, the vectors it hooks, and the timer under it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,16 +37,30 @@ ProbeRun RunProbe(const std::string &arguments, std::vector<std::string> keys = 
 void ExpectRan(const ProbeRun &run)
 {
     ASSERT_EQ(run.Dosbox.Failure, "");
-    ASSERT_TRUE(run.Dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(run.Dosbox.Ended) << run.Dosbox.TimedOut;
     ASSERT_TRUE(run.Report.has_value()) << "no REPORT.TXT, or one that does not parse";
     ASSERT_EQ(run.Report->RunError, 0) << "DOS could not run INTRO.COM";
 }
 
-// The pause holds the finished title for 1000 ms: 18.2 ticks of 54.9 ms, so 18 or 19 of the
-// probe's samples at the ticks see it.
+// INT 1Bh (Ctrl-Break) and INT 23h (DOS's Ctrl-C) hold the intro's vectors at every tick that
+// shows mode 13h, and their earlier ones after the run: INT 1Bh given back by the intro, INT 23h
+// by DOS at the program's end.
+void ExpectHooksHeldAndGivenBack(const ProbeReport &report)
+{
+    for (const char *vector : {"1b", "23"}) {
+        ASSERT_TRUE(report.Hooks.count(vector)) << "INT " << vector << "h";
+        EXPECT_GT(report.Hooks.at(vector).Hooked, 0) << "ticks with INT " << vector << "h hooked";
+        EXPECT_EQ(report.Hooks.at(vector).UnhookedShown, 0)
+            << "ticks that showed mode 13h with INT " << vector << "h as it was before the run";
+    }
+    EXPECT_TRUE(report.BreakVectorKept) << "INT 1Bh after the run";
+    EXPECT_TRUE(report.CtrlCVectorKept) << "INT 23h after the run";
+}
+
 // A refusal: the intro writes line at the cursor and ends with exit code 1 at once (within a
 // second), in the video mode it found, the rest of the screen as it was; it never switches
-// modes (a tick that came would see text alone) and leaves INT 1Bh and the queued key alone.
+// modes (a tick that came would see text alone) and leaves INT 1Bh, INT 23h and the queued key
+// alone.
 void ExpectRefused(const ProbeRun &run, const std::string &line)
 {
     ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
@@ -62,10 +77,17 @@ void ExpectRefused(const ProbeRun &run, const std::string &line)
     EXPECT_EQ(report.After.CursorRow, report.Before.CursorRow + 1);
     EXPECT_EQ(report.Keys, std::vector<uint16_t>{0x3920}) << "the queued key was not touched";
     EXPECT_TRUE(report.BreakVectorKept);
+    EXPECT_TRUE(report.CtrlCVectorKept);
+    for (const char *vector : {"1b", "23"}) {
+        ASSERT_TRUE(report.Hooks.count(vector)) << "INT " << vector << "h";
+        EXPECT_EQ(report.Hooks.at(vector).Hooked, 0) << "ticks with INT " << vector << "h hooked";
+    }
     for (const auto &[name, ticks] : report.Phases)
         EXPECT_EQ(name, "text") << "at ticks " << ticks.First << " to " << ticks.Last;
 }
 
+// The pause holds the finished title for 1000 ms: 18.2 ticks of 54.9 ms, so 18 or 19 of the
+// probe's samples at the ticks see it.
 void ExpectPauseOfOneSecond(const ProbeReport &report)
 {
     ASSERT_TRUE(report.Phases.count("pause")) << "the finished title was never seen";
@@ -89,19 +111,19 @@ void PrintTo(const KeyCase &c, std::ostream *out)
 class KeyEnds : public testing::TestWithParam<KeyCase> {};
 
 // The keystroke ends the show with exit code 0 and is left for whoever reads the keyboard next;
-// text mode 03h is back with an empty screen, INT 1Bh as it was.
+// text mode 03h is back with an empty screen, INT 1Bh and 23h as they were.
 TEST_P(KeyEnds, WithExitCode0TheKeysKeptAndTheBreakVectorGivenBack)
 {
     const KeyCase &c = GetParam();
     ProbeRun run = RunProbe(c.Arguments, c.Typed);
-    ExpectRan(run);
+    ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
     EXPECT_EQ(run.Dosbox.ExitCode, 0) << "the batch file's errorlevel";
     const ProbeReport &report = *run.Report;
     EXPECT_EQ(report.ExitCode, 0);
     EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch";
     EXPECT_EQ(report.After.Mode, 0x03);
     EXPECT_EQ(report.Keys, c.Expected);
-    EXPECT_TRUE(report.BreakVectorKept);
+    ExpectHooksHeldAndGivenBack(report);
     EXPECT_TRUE(report.After.Text.empty()) << "row " << report.After.Text.begin()->first << ": "
                                      << report.After.Text.begin()->second;
     EXPECT_EQ(report.After.CursorRow, 0);
@@ -141,7 +163,7 @@ TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
 {
     const BreakCase &c = GetParam();
     ProbeRun run = RunProbe(c.Arguments);
-    ExpectRan(run);
+    ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
     EXPECT_EQ(run.Dosbox.ExitCode, 255) << "the batch file's errorlevel";
     const ProbeReport &report = *run.Report;
     ASSERT_EQ(report.Breaks.size(), c.Breaks);
@@ -150,7 +172,7 @@ TEST_P(CtrlBreakEnds, With255AndCaretCOnTheFirstLineAndAnEmptyBuffer)
     EXPECT_EQ(report.Termination, 0) << "ended through INT 21h AH=4Ch, not by DOS's Ctrl-C";
     EXPECT_EQ(report.After.Mode, 0x03);
     EXPECT_EQ(report.Keys, std::vector<uint16_t>{});
-    EXPECT_TRUE(report.BreakVectorKept);
+    ExpectHooksHeldAndGivenBack(report);
     EXPECT_EQ(report.After.Text, (std::map<int, std::string>{{0, "^C"}}));
     EXPECT_EQ(report.After.CursorRow, 1);
     EXPECT_EQ(report.After.CursorColumn, 0);
@@ -169,54 +191,86 @@ INSTANTIATE_TEST_SUITE_P(
                               "interference", 1}),
     [](const testing::TestParamInfo<BreakCase> &info) { return std::string(info.param.Name); });
 
-class Midnight : public testing::TestWithParam<int> {};
+struct WrapCase {
+    const char *Name;
+    std::string Arguments; // for the probe: where the tick count wraps
+    int Tick;              // the tick of the run at which its low word comes to 0
+    int Midnights;
+};
 
-// The tick count wraps from 1800AFh to 0 during the pause: the pause still lasts 1000 ms.
-TEST_P(Midnight, DuringThePauseLeavesItOneSecondLong)
+void PrintTo(const WrapCase &c, std::ostream *out)
 {
-    ProbeRun run = RunProbe("K 3920 M " + std::to_string(GetParam()));
-    ExpectRan(run);
-    const ProbeReport &report = *run.Report;
-    EXPECT_EQ(report.ExitCode, 0);
-    EXPECT_EQ(report.Midnights, 1);
-    ExpectPauseOfOneSecond(report);
-    ASSERT_TRUE(report.Phases.count("pause"));
-    EXPECT_LT(report.Phases.at("pause").First, GetParam()) << "midnight came before the pause";
-    EXPECT_GE(report.Phases.at("pause").Last, GetParam()) << "midnight came after the pause";
+    *out << c.Name;
 }
 
-// The pause holds ticks 1 to 19 or so: midnight near its start, middle and end.
-INSTANTIATE_TEST_SUITE_P(IntroInDosbox, Midnight, testing::Values(3, 10, 17));
+class TickCountWraps : public testing::TestWithParam<WrapCase> {};
+
+// The tick count's low word comes to 0 during the pause, at midnight (1800AFh to 0) or on the
+// hour (FFFFh to 10000h, where the count of timer clocks, ticks x 65,536, wraps at 32 bits):
+// the pause still lasts 1000 ms.
+TEST_P(TickCountWraps, DuringThePauseLeaveItOneSecondLong)
+{
+    const WrapCase &c = GetParam();
+    ProbeRun run = RunProbe("K 3920 " + c.Arguments);
+    ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
+    const ProbeReport &report = *run.Report;
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_EQ(report.Midnights, c.Midnights);
+    EXPECT_EQ(report.WrapTick, c.Tick);
+    ExpectPauseOfOneSecond(report);
+    ASSERT_TRUE(report.Phases.count("pause"));
+    EXPECT_LT(report.Phases.at("pause").First, c.Tick) << "the wrap came before the pause";
+    EXPECT_GE(report.Phases.at("pause").Last, c.Tick) << "the wrap came after the pause";
+}
+
+// The pause holds ticks 1 to 19 or so: midnight near its start, middle and end; the hour at
+// tick 12, 0.6 s after the pause began.
+INSTANTIATE_TEST_SUITE_P(IntroInDosbox, TickCountWraps,
+                         testing::Values(WrapCase{"Midnight3", "M 3", 3, 1},
+                                         WrapCase{"Midnight10", "M 10", 10, 1},
+                                         WrapCase{"Midnight17", "M 17", 17, 1},
+                                         WrapCase{"Hour12", "H 12", 12, 0}),
+                         [](const testing::TestParamInfo<WrapCase> &info) {
+                             return std::string(info.param.Name);
+                         });
 
 struct NoVgaCase {
-    const char *Machine; // DOSBox's name for it
-    int Mode;            // the BIOS video mode that DOS runs in there
+    const char *Name;
+    const char *Machine;   // DOSBox's name for it
+    const char *Arguments; // for the probe
+    int Mode;              // the BIOS video mode that DOS runs in there
 };
 
 void PrintTo(const NoVgaCase &c, std::ostream *out)
 {
-    *out << c.Machine;
+    *out << c.Name;
 }
 
 class WithoutVga : public testing::TestWithParam<NoVgaCase> {};
 
 // On a PC without VGA the intro refuses, in the machine's own text mode (7 on a Hercules). The
-// queued key would end the show at its first step if it ran anyway.
+// queued key would end the show at its first step if it ran anyway. Also on a video BIOS that
+// lacks INT 10h AX=1A00h, which leaves AL as it was, whatever BL holds (the probe's V: 08h, a
+// VGA's code).
 TEST_P(WithoutVga, ItSaysSoAndEndsWithExitCode1TheScreenAsItWas)
 {
     const NoVgaCase &c = GetParam();
-    ProbeRun run = RunProbe("K 3920", {}, c.Machine);
+    ProbeRun run = RunProbe(c.Arguments, {}, c.Machine);
     ASSERT_NO_FATAL_FAILURE(ExpectRefused(run, "This intro needs a VGA."));
     EXPECT_EQ(run.Report->Before.Mode, c.Mode);
     EXPECT_EQ(run.Report->After.CursorColumn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(IntroInDosbox, WithoutVga,
-                         testing::Values(NoVgaCase{"hercules", 0x07}, NoVgaCase{"cga", 0x03},
-                                         NoVgaCase{"ega", 0x03}, NoVgaCase{"tandy", 0x03},
-                                         NoVgaCase{"pcjr", 0x03}),
+                         testing::Values(NoVgaCase{"hercules", "hercules", "K 3920", 0x07},
+                                         NoVgaCase{"cga", "cga", "K 3920", 0x03},
+                                         NoVgaCase{"ega", "ega", "K 3920", 0x03},
+                                         NoVgaCase{"tandy", "tandy", "K 3920", 0x03},
+                                         NoVgaCase{"pcjr", "pcjr", "K 3920", 0x03},
+                                         NoVgaCase{"NoDisplayCombinationBlHolding08h", "svga_s3",
+                                                   "V K 3920", 0x03}),
                          [](const testing::TestParamInfo<NoVgaCase> &info) {
-                             return std::string(info.param.Machine);
+                             return std::string(info.param.Name);
                          });
 
 // The free memory INTRO.COM needs, PSP included, as its refusal says it.
@@ -244,14 +298,14 @@ class LittleMemory : public testing::TestWithParam<uint16_t> {};
 TEST_P(LittleMemory, EnoughRunsTheWholeShow)
 {
     ProbeRun run = RunWithFree(GetParam());
-    ExpectRan(run);
+    ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
     std::printf("stack: %d bytes deep\n", run.Report->StackBytes);
     EXPECT_GT(run.Report->StackBytes, 0);
     EXPECT_LE(run.Report->StackBytes, 2048);
     EXPECT_EQ(run.Report->ExitCode, 0);
     EXPECT_EQ(run.Report->After.Mode, 0x03);
     EXPECT_EQ(run.Report->Keys, std::vector<uint16_t>{0x3920});
-    EXPECT_TRUE(run.Report->BreakVectorKept);
+    ExpectHooksHeldAndGivenBack(*run.Report);
     ExpectPauseOfOneSecond(*run.Report);
     EXPECT_TRUE(run.Report->Phases.count("interference"));
 }
@@ -298,7 +352,7 @@ TEST_P(Loadfix, LeavesTheShowRunningOrRefusedNeverHung)
     run.TimeoutSeconds = 20;
     DosboxOutcome dosbox = RunInDosbox(run);
     ASSERT_EQ(dosbox.Failure, "");
-    ASSERT_TRUE(dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     std::string taken = std::to_string(GetParam().Kilobytes) + " kb ";
     EXPECT_EQ(dosbox.File("OUT.TXT"),
               taken + "allocated.\r\n" +
@@ -344,7 +398,7 @@ class TimerClocks : public testing::TestWithParam<std::string> {};
 TEST_P(TimerClocks, RunOnEvenAndAgreeWithTheBiosTickCount)
 {
     ProbeRun run = RunProbe("X TIMECHK.COM " + GetParam());
-    ExpectRan(run);
+    ASSERT_NO_FATAL_FAILURE(ExpectRan(run));
     EXPECT_EQ(run.Report->ExitCode, 0);
     auto text = run.Dosbox.File("TIMECHK.TXT");
     ASSERT_TRUE(text.has_value());

@@ -54,7 +54,7 @@ TEST_P(OldCpu, TheProcessorTestDecidesBeforeAny32BitInstruction)
     run.TimeoutSeconds = 20;
     DosboxOutcome dosbox = RunInDosbox(run);
     ASSERT_EQ(dosbox.Failure, "");
-    ASSERT_TRUE(dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     EXPECT_EQ(dosbox.ExitCode, 0) << "OLDCPU.COM could not load INTRO.COM";
     auto text = dosbox.File("OLDCPU.TXT");
     ASSERT_TRUE(text.has_value());

@@ -4,17 +4,23 @@
 // Command tail, any of:   K hhhh   queue this keystroke (INT 16h AH=05h) before the run
 //                         B n      a Ctrl-Break, as the PC BIOS makes it, at tick n of the run
 //                         M n      midnight n ticks into the run (the tick count wraps)
+//                         H n      the tick count at 70000h n ticks into the run (the count of
+//                                  timer clocks that it makes, ticks x 65,536, wraps at 32 bits)
 //                         P        report the DAC after a mode 13h switch (INT 10h AX=1017h)
 //                         S        during the run, INT 10h and 16h leave FS and GS changed
+//                         V        during the run, INT 10h AX=1A00h answers as a BIOS without
+//                                  the function: AL as it was, but BL = 08h
 //                         F hhhh   leave the program a block of exactly this many paragraphs,
 //                                  filled with CCh: the "stack" line says how far from its top
 //                                  the program's stack went
-//                         W n      wait n ticks after STARTED.TXT before the run
+//                         W        write STARTED.TXT first and wait for a keystroke (typed
+//                                  by the test once it is ready), before anything else
 //                         X name   run this program instead
 // STARTED.TXT is written just before the run. The report: the video mode, the cursor and the
 // text screen before the run ("before ..." lines) and after it, the exit code, the keyboard
-// buffer, whether INT 1Bh holds its earlier vector, and at which ticks of the run the show's
-// phases were on the screen (sampled at every tick).
+// buffer, whether INT 1Bh and 23h hold their earlier vectors, and at which ticks of the run the
+// show's phases were on the screen (sampled at every tick), the last tick at which the tick
+// count's low word came to 0, and at how many ticks INT 1Bh and 23h held other vectors.
 #include "../../pc/pc.h"
 #include "dos_calls.h"
 #include "ports.h"
@@ -24,10 +30,17 @@ extern "C" {
 void TickHandler();
 void SpoilingVideoHandler();
 void SpoilingKeyboardHandler();
+void NoCombinationVideoHandler();
 FarPointer OldVideoVector, OldKeyboardVector;
 }
 
-enum : uint8_t { TimerVector = 0x08, VideoVector = 0x10, KeyboardVector = 0x16, BreakVector = 0x1B };
+enum : uint8_t {
+    TimerVector = 0x08,
+    VideoVector = 0x10,
+    KeyboardVector = 0x16,
+    BreakVector = 0x1B,
+    CtrlCVector = 0x23,
+};
 
 static Options Parse(const char *tail)
 {
@@ -41,12 +54,16 @@ static Options Parse(const char *tail)
             options.BreakTicks[options.BreakCount++] = uint16_t(ParseDecimal(tail));
         else if (what == 'm')
             options.MidnightTick = uint16_t(ParseDecimal(tail));
+        else if (what == 'h')
+            options.HourTick = uint16_t(ParseDecimal(tail));
         else if (what == 'p')
             options.Palette = true;
         else if (what == 's')
             options.Spoil = true;
+        else if (what == 'v')
+            options.NoCombination = true;
         else if (what == 'w')
-            options.WaitTicks = uint16_t(ParseDecimal(tail));
+            options.AwaitKey = true;
         else if (what == 'f')
             options.FreeParagraphs = uint16_t(ParseHex(tail));
         else if (what == 'x')
@@ -130,6 +147,20 @@ static void ReportPhases(ReportText &report)
         report.Add("break ").Decimal(Run.Breaks[i].Tick).Add(' ').Add(PhaseNames[Run.Breaks[i].Seen])
             .EndLine();
     report.Add("midnights ").Decimal(Run.Midnights).EndLine();
+    report.Add("wrap ").Decimal(Run.WrapTick).EndLine();
+}
+
+// For each watched vector: "int1b kept" or "changed" (after the run against before it), then
+// "hooked 1b" with the ticks of the run at which it held another vector, and those that showed
+// mode 13h while it held the one from before.
+static void ReportVectors(ReportText &report)
+{
+    for (const VectorWatch &watch : Run.Watched) {
+        report.Add("int").Hex(watch.Vector, 2).Add(' ')
+            .Add(GetVector(watch.Vector) == watch.Before ? "kept" : "changed").EndLine();
+        report.Add("hooked ").Hex(watch.Vector, 2).Add(' ').Decimal(watch.Hooked).Add(' ')
+            .Decimal(watch.UnhookedShown).EndLine();
+    }
 }
 
 // With the S option: INT 10h and 16h hooked by the spoiling handlers for the run, or given back.
@@ -146,6 +177,21 @@ static void Spoil(bool on)
         SetVector(VideoVector, OldVideoVector);
         SetVector(KeyboardVector, OldKeyboardVector);
     }
+}
+
+extern "C" FarPointer VideoVectorUnderV;
+FarPointer VideoVectorUnderV; // the vector that NoCombinationVideoHandler passes the rest to
+
+// With the V option: INT 10h hooked by NoCombinationVideoHandler for the run, or given back.
+static void HideCombination(bool on)
+{
+    if (!Run.Given.NoCombination)
+        return;
+    if (on) {
+        VideoVectorUnderV = GetVector(VideoVector);
+        SetVector(VideoVector, NoCombinationVideoHandler);
+    } else
+        SetVector(VideoVector, VideoVectorUnderV);
 }
 
 enum : uint8_t { Untouched = 0xCC };
@@ -190,13 +236,15 @@ static void ReportStack(ReportText &report)
     report.Add("stack ").Decimal(uint16_t(top - gapEnd)).EndLine();
 }
 
-// With the W option: that many BIOS ticks go by.
-static void WaitTicks(uint16_t ticks)
+// With the W option: STARTED.TXT, then the keystroke that the test types once it is ready,
+// taken from the buffer before any is queued.
+static void AwaitKey()
 {
-    LoadLowSegment();
-    uint32_t start = LowMemoryLong(BiosTickCount);
-    while (LowMemoryLong(BiosTickCount) - start < ticks) {
-    }
+    if (!Run.Given.AwaitKey)
+        return;
+    WriteFile("STARTED.TXT", "", 0);
+    uint16_t ax = 0x0000; // INT 16h AH=00h: wait for a keystroke and take it
+    asm volatile("int $0x16" : "+a"(ax) : : "cc", "memory");
 }
 
 static ReportText Report;
@@ -206,24 +254,29 @@ extern "C" [[noreturn]] void DosMain()
     LoadLowSegment();
     Run.Given = Parse(CommandTail());
     KeepOwnSegmentOnly();
+    AwaitKey();
     if (Run.Given.Palette)
         ReportPalette(Report);
-    FarPointer breakBefore = GetVector(BreakVector);
     QueueKeys(Run.Given, Report);
     FarPointer oldTimer = GetVector(TimerVector);
     OldTickVector[0] = oldTimer.Offset;
     OldTickVector[1] = oldTimer.Segment;
     SetVector(TimerVector, TickHandler);
     if (Run.Given.MidnightTick != 0)
-        SetMidnightIn(Run.Given.MidnightTick);
+        SetTickCountIn(TicksPerDay, Run.Given.MidnightTick);
+    if (Run.Given.HourTick != 0)
+        SetTickCountIn(SevenOClock, Run.Given.HourTick);
     LeaveFree(Report);
     ReportScreen(Report, "before ");
     WriteFile("STARTED.TXT", "", 0);
-    WaitTicks(Run.Given.WaitTicks);
     Spoil(true);
+    HideCombination(true);
+    Run.Watched[0] = {BreakVector, GetVector(BreakVector), 0, 0};
+    Run.Watched[1] = {CtrlCVector, GetVector(CtrlCVector), 0, 0};
     Run.Active = true;
     uint16_t error = RunProgram(Run.Given.Program);
     Run.Active = false;
+    HideCombination(false);
     Spoil(false);
     SetVector(TimerVector, oldTimer);
     uint16_t status = LastExitStatus();
@@ -231,7 +284,7 @@ extern "C" [[noreturn]] void DosMain()
     Report.Add("exit ").Decimal(status & 0xFF).Add(' ').Decimal(status >> 8).EndLine();
     ReportScreen(Report, "");
     ReportKeyboard(Report);
-    Report.Add("int1b ").Add(GetVector(BreakVector) == breakBefore ? "kept" : "changed").EndLine();
+    ReportVectors(Report);
     ReportPhases(Report);
     ReportStack(Report);
     WriteFile("REPORT.TXT", Report.Data(), Report.Length());

@@ -62,6 +62,13 @@ static bool ParseLine(const std::string &line, ProbeReport &report)
             report.Keys.push_back(uint16_t(std::stoul(word, nullptr, 16)));
     else if (key == "int1b")
         report.BreakVectorKept = (in >> word, word == "kept");
+    else if (key == "int23")
+        report.CtrlCVectorKept = (in >> word, word == "kept");
+    else if (key == "hooked") {
+        VectorTicks ticks;
+        in >> word >> ticks.Hooked >> ticks.UnhookedShown;
+        report.Hooks[word] = ticks;
+    }
     else if (key == "ticks")
         in >> report.Ticks;
     else if (key == "phase") {
@@ -75,6 +82,8 @@ static bool ParseLine(const std::string &line, ProbeReport &report)
         report.Breaks.push_back({tick, word});
     } else if (key == "midnights")
         in >> report.Midnights;
+    else if (key == "wrap")
+        in >> report.WrapTick;
     else if (key == "palette")
         while (in >> word)
             report.Palette.push_back(ParseColour(word));

@@ -22,6 +22,12 @@ struct ScreenState {
     std::map<int, std::string> Text; // the text screen's rows that are not blank, right-trimmed
 };
 
+// What PROBE.COM saw of an interrupt vector at the ticks of the run.
+struct VectorTicks {
+    int Hooked = -1;        // ticks at which it held another vector than before the run
+    int UnhookedShown = -1; // ticks that showed mode 13h while it held the one from before
+};
+
 struct ProbeReport {
     std::vector<std::string> Queued; // "ok" or "full" for each keystroke queued before the run
     int FreeParagraphs = -1;         // with the F option: the largest free block before the run
@@ -31,10 +37,13 @@ struct ProbeReport {
     ScreenState Before, After;       // the screen before and after the run
     std::vector<uint16_t> Keys;      // the BIOS keyboard buffer afterwards, oldest first
     bool BreakVectorKept = false;    // INT 1Bh holds the vector it held before the run
+    bool CtrlCVectorKept = false;    // and INT 23h
+    std::map<std::string, VectorTicks> Hooks; // "1b" and "23"
     int Ticks = -1;                  // timer ticks the run lasted
     std::map<std::string, PhaseTicks> Phases; // the phases seen: text, title, pause...
     std::vector<std::pair<int, std::string>> Breaks; // tick and phase of each Ctrl-Break made
     int Midnights = -1;
+    int WrapTick = -1; // the last tick at which the tick count's low word came to 0; 0: none
     std::vector<std::array<int, 3>> Palette; // the DAC after mode 13h, when asked for
 };
 

@@ -4,7 +4,12 @@
 
 #include <stdint.h>
 
+#include "dos_calls.h"
+
 enum { MaxKeys = 16, MaxBreaks = 4 };
+
+constexpr uint32_t TicksPerDay = 0x1800B0; // the BIOS tick count's midnight
+constexpr uint32_t SevenOClock = 0x70000;  // 7 x 65,536 ticks: 7 h less 3 s
 
 struct Options {
     uint16_t Keys[MaxKeys];
@@ -12,10 +17,12 @@ struct Options {
     uint16_t BreakTicks[MaxBreaks];
     int BreakCount = 0;
     uint16_t MidnightTick = 0; // 0: none
+    uint16_t HourTick = 0;     // 0: none
     bool Palette = false;
     bool Spoil = false;        // INT 10h and 16h leave FS and GS changed during the run
+    bool NoCombination = false; // INT 10h AX=1A00h answers as a BIOS without it, BL = 08h
     uint16_t FreeParagraphs = 0; // 0: the program gets all the memory there is
-    uint16_t WaitTicks = 0;      // between STARTED.TXT and the run
+    bool AwaitKey = false;       // a keystroke typed by the test before anything else
     char Program[13] = "INTRO.COM";
 };
 
@@ -42,6 +49,15 @@ struct BreakMade {
     Phase Seen;
 };
 
+// An interrupt vector watched at every tick of the run.
+struct VectorWatch {
+    uint8_t Vector;
+    FarPointer Before;      // what it held before the run
+    uint16_t Hooked;        // ticks at which it held another vector
+    uint16_t UnhookedShown; // ticks that showed mode 13h while it held the one from before
+};
+enum { WatchedVectors = 2 }; // INT 1Bh (Ctrl-Break) and INT 23h (DOS's Ctrl-C)
+
 struct ProbeRun {
     Options Given;
     volatile bool Active;  // the program runs: OnTick counts and samples
@@ -50,6 +66,8 @@ struct ProbeRun {
     BreakMade Breaks[MaxBreaks];
     int BreaksMade;
     uint16_t Midnights;    // times the hook wrapped the tick count
+    uint16_t WrapTick;     // the last tick at which the count's low word became 0, or 0
+    VectorWatch Watched[WatchedVectors];
 };
 extern ProbeRun Run;
 
@@ -59,8 +77,8 @@ extern "C" uint16_t OldTickVector[2];
 // At every timer tick, after the BIOS's own INT 8 (TickHandler).
 extern "C" void OnTick();
 
-// Set the tick count so that the BIOS reaches midnight ticks from now.
-void SetMidnightIn(uint16_t ticks);
+// Set the tick count so that it reaches this count ticks from now.
+void SetTickCountIn(uint32_t count, uint16_t ticks);
 
 // Parse a decimal number at *text, moving past it.
 uint16_t ParseDecimal(const char *&text);

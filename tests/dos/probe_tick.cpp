@@ -1,4 +1,5 @@
-// PROBE.COM's INT 8 hook: the phases of the show, timed Ctrl-Breaks and midnight.
+// PROBE.COM's INT 8 hook: the phases of the show, timed Ctrl-Breaks, midnight, the tick count's
+// wraps and the vectors that the program hooks.
 #include "probe_state.h"
 
 #include "pc_inline.h"
@@ -9,8 +10,6 @@ uint16_t OldTickVector[2];
 
 const char *const PhaseNames[PhaseCount] = {"text",  "graphics",     "title",
                                             "pause", "interference", "closing"};
-
-constexpr uint32_t TicksPerDay = 0x1800B0;
 
 // The pixel at (x, y) of the mode 13h window.
 static uint8_t Pixel(int x, int y)
@@ -61,11 +60,19 @@ static void PassMidnight()
     Run.Midnights++;
 }
 
-void SetMidnightIn(uint16_t ticks)
+void SetTickCountIn(uint32_t count, uint16_t ticks)
 {
     uint32_t flags = DisableInterrupts();
-    LowMemoryLong(BiosTickCount) = TicksPerDay - ticks;
+    LowMemoryLong(BiosTickCount) = count - ticks;
     RestoreInterrupts(flags);
+}
+
+static void Watch(VectorWatch &watch, Phase phase)
+{
+    if (!(GetVector(watch.Vector) == watch.Before))
+        watch.Hooked++;
+    else if (phase != PhaseText)
+        watch.UnhookedShown++;
 }
 
 static void Note(Phase phase, uint16_t tick)
@@ -83,8 +90,12 @@ void OnTick()
     uint16_t tick = ++Run.Ticks;
     if (Run.Given.MidnightTick != 0)
         PassMidnight();
+    if (LowMemoryWord(BiosTickCount) == 0) // a multiple of 65,536 ticks: about hourly
+        Run.WrapTick = tick;
     Phase phase = SamplePhase();
     Note(phase, tick);
+    for (VectorWatch &watch : Run.Watched)
+        Watch(watch, phase);
     for (int i = 0; i < Run.Given.BreakCount; i++)
         if (Run.Given.BreakTicks[i] == tick && Run.BreaksMade < MaxBreaks) {
             MakeBreak();

@@ -92,15 +92,16 @@ int Find(const std::vector<Picture> &frames, const Boundary &b)
 
 TEST(ScheduleInDosbox, TheCaptureShowsEachPhaseAfterThePauseWhereTheHostDoes)
 {
-    // The probe waits a second before the run, so that the capture has begun in text mode; the
-    // queued key ends the show at the starfield's first step.
+    // The probe waits for a keystroke before the run, typed once the capture has begun (in text
+    // mode); the queued key ends the show at the starfield's first step.
     DosboxRun run;
     run.Files = {INTRO_COM, PROBE_COM};
-    run.Command = "PROBE.COM W 18 K 3920";
+    run.Command = "PROBE.COM W K 3920";
     run.Keys = {"ctrl+alt+F5"};
+    run.KeysOnceCapturing = {"w"};
     DosboxOutcome dosbox = RunInDosbox(run);
     ASSERT_EQ(dosbox.Failure, "");
-    ASSERT_TRUE(dosbox.Ended) << "DOSBox was killed at the time-out";
+    ASSERT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     Capture capture = DecodeMode13h(dosbox.Videos);
     ASSERT_EQ(capture.Failure, "");
 

@@ -125,23 +125,23 @@ struct Screens {
     DosboxOutcome Dosbox;
     std::vector<Picture> Pictures; // each screenshot's indices, of those that show mode 13h
     std::vector<std::string> Paths; // the file of each of those
+    std::vector<std::vector<PngColour>> Palettes; // and its palette (none for an RGB capture)
     int TextShots = 0;             // screenshots of a text screen, before or after the show
     bool Rgb = false;              // the captures were RGB: the pictures hold lookalike indices
     std::optional<ProbeReport> Report;
 };
 
 // The screenshots of a run of PROBE.COM with these arguments, and its report, on this DOSBox
-// machine (empty: DOSBox's own, svga_s3).
+// machine (empty: DOSBox's own, svga_s3), after the batch file's lines before (if any).
 Screens TakeScreens(const std::string &arguments, const std::string &cycles,
-                    const std::string &machine = "")
+                    const std::string &machine = "", const std::string &before = "")
 {
     DosboxRun run;
-    run.Files = {INTRO_COM, PROBE_COM};
-    run.Command = "PROBE.COM " + arguments;
+    run.Files = {INTRO_COM, PROBE_COM, PALOFF_COM};
+    run.Command = before + "PROBE.COM " + arguments;
     run.Cycles = cycles;
     run.Machine = machine;
-    run.Screenshots = 60;
-    run.ScreenshotSeconds = 0.1;
+    run.Screenshots = true; // every 0.1 s, from the program's start to DOSBox's end
     Screens screens;
     screens.Dosbox = RunInDosbox(run);
     if (auto text = screens.Dosbox.File("REPORT.TXT"))
@@ -158,6 +158,7 @@ Screens TakeScreens(const std::string &arguments, const std::string &cycles,
         if (auto picture = Mode13hPicture(png)) {
             screens.Pictures.push_back(*picture);
             screens.Paths.push_back(path);
+            screens.Palettes.push_back(png.Palette);
         } else
             screens.TextShots++;
     }
@@ -168,6 +169,7 @@ struct TitleCase {
     const char *Name;
     const char *Machine;   // DOSBox's
     const char *Arguments; // for the probe
+    const char *Before;    // the batch file's lines before the probe's
 };
 
 void PrintTo(const TitleCase &c, std::ostream *out)
@@ -177,14 +179,42 @@ void PrintTo(const TitleCase &c, std::ostream *out)
 
 class TitleOnVga : public testing::TestWithParam<TitleCase> {};
 
-// Every screenshot of the finished title equals the host's frame 35, and there is one, on both
-// of DOSBox's VGA machines, also when every video and keyboard BIOS call leaves FS and GS
-// changed. The show ends by itself on a queued key; the cycles are dosbox.conf's.
+// The host's DefaultPalette as DOSBox's paletted screenshot stores it: each 6-bit value v
+// widened to 8 bits as (v << 2) | (v >> 4).
+std::vector<PngColour> ScreenshotPalette()
+{
+    std::vector<PngColour> palette;
+    for (const Dac6 &c : DefaultPalette)
+        palette.push_back({c.Red << 2 | c.Red >> 4, c.Green << 2 | c.Green >> 4,
+                           c.Blue << 2 | c.Blue >> 4});
+    return palette;
+}
+
+// Where a screenshot's palette first differs from ScreenshotPalette, for the failure message.
+std::string FirstPaletteDifference(const std::vector<PngColour> &palette)
+{
+    std::vector<PngColour> expected = ScreenshotPalette();
+    auto text = [](const PngColour &c) {
+        return std::to_string(c.Red) + " " + std::to_string(c.Green) + " " + std::to_string(c.Blue);
+    };
+    for (size_t i = 0; i < expected.size(); i++)
+        if (i >= palette.size() || !(palette[i] == expected[i]))
+            return "entry " + std::to_string(i) + ": " + text(expected[i]) + " expected, " +
+                   (i < palette.size() ? text(palette[i]) : "none");
+    return "none";
+}
+
+// Every screenshot of the finished title equals the host's frame 35, indices and colours, and
+// there is one, on both of DOSBox's VGA machines, also when every video and keyboard BIOS call
+// leaves FS and GS changed, and after a program that turned the BIOS's default palette loading
+// off and left a palette of its own (PALOFF.COM). The show ends by itself on a queued key; the
+// cycles are dosbox.conf's.
 TEST_P(TitleOnVga, IsTheHostsFrame35)
 {
-    Screens screens = TakeScreens(GetParam().Arguments, "", GetParam().Machine);
+    Screens screens =
+        TakeScreens(GetParam().Arguments, "", GetParam().Machine, GetParam().Before);
     ASSERT_EQ(screens.Dosbox.Failure, "");
-    EXPECT_TRUE(screens.Dosbox.Ended);
+    EXPECT_TRUE(screens.Dosbox.Ended) << screens.Dosbox.TimedOut;
     EXPECT_EQ(screens.Dosbox.ExitCode, 0);
     Picture frame35 = FramesUntil(35).at(35);
     if (screens.Rgb)
@@ -196,20 +226,32 @@ TEST_P(TitleOnVga, IsTheHostsFrame35)
             EXPECT_TRUE(screens.Pictures[i] == frame35)
                 << screens.Paths[i] << " differs at "
                 << FirstDifference(frame35, screens.Pictures[i]);
+            if (!screens.Rgb) {
+                EXPECT_EQ(FirstPaletteDifference(screens.Palettes[i]), "none") << screens.Paths[i];
+            }
         }
     EXPECT_GE(titles, 1) << "of " << screens.Pictures.size() << " screenshots";
     std::printf("%d of %zu screenshots of mode 13h showed the title (and %d a text screen)\n",
                 titles, screens.Pictures.size(), screens.TextShots);
-    // DOSBox's screenshot key reaches the program as no keystroke: the queued one is all.
+    // DOSBox's screenshot key reaches the program as no keystroke: the queued one is all. But
+    // vgaonly changes its colour depth at a mode switch, and a Ctrl+F5 that meets one there may
+    // lose its Ctrl and type F5 (3F00h): 3 runs in 25 on two busy cores, at the switch to 13h.
     ASSERT_TRUE(screens.Report.has_value());
-    EXPECT_EQ(screens.Report->Keys, std::vector<uint16_t>{0x3920});
+    std::vector<uint16_t> keys = screens.Report->Keys;
+    if (std::string(GetParam().Machine) == "vgaonly")
+        keys.erase(std::remove(keys.begin(), keys.end(), uint16_t(0x3F00)), keys.end());
+    EXPECT_EQ(keys, std::vector<uint16_t>{0x3920})
+        << "all " << screens.Report->Keys.size() << " keystrokes left in the buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ScreensInDosbox, TitleOnVga,
-    testing::Values(TitleCase{"svga_s3", "svga_s3", "K 3920"},
-                    TitleCase{"vgaonly", "vgaonly", "K 3920"},
-                    TitleCase{"FsAndGsChangedByTheBios", "svga_s3", "S K 3920"}),
+    testing::Values(TitleCase{"svga_s3", "svga_s3", "K 3920", ""},
+                    TitleCase{"vgaonly", "vgaonly", "K 3920", ""},
+                    TitleCase{"FsAndGsChangedByTheBios", "svga_s3", "S K 3920", ""},
+                    TitleCase{"AfterPaletteLoadingOff", "svga_s3", "K 3920", "PALOFF.COM\r\n"},
+                    TitleCase{"AfterPaletteLoadingOffOnVgaonly", "vgaonly", "K 3920",
+                              "PALOFF.COM\r\n"}),
     [](const testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.Name); });
 
 class StarfieldOnVga : public testing::TestWithParam<std::string> {};
@@ -223,7 +265,7 @@ TEST_P(StarfieldOnVga, IsMovingFramesOfTheHost)
 {
     Screens screens = TakeScreens(GetParam() + "B 60", "fixed 30000");
     ASSERT_EQ(screens.Dosbox.Failure, "");
-    EXPECT_TRUE(screens.Dosbox.Ended);
+    EXPECT_TRUE(screens.Dosbox.Ended) << screens.Dosbox.TimedOut;
     EXPECT_EQ(screens.Dosbox.ExitCode, 255);
     // 60 ticks are 3.3 s: at most 231 frames of 14.3 ms after the start.
     std::vector<Picture> frames = FramesUntil(144 + 240);
@@ -256,6 +298,7 @@ TEST(ScreensInDosbox, TheDacAfterMode13hIsTheHostsDefaultPalette)
     run.Command = "PROBE.COM P K 3920";
     DosboxOutcome dosbox = RunInDosbox(run);
     ASSERT_EQ(dosbox.Failure, "");
+    ASSERT_TRUE(dosbox.Ended) << dosbox.TimedOut;
     auto text = dosbox.File("REPORT.TXT");
     ASSERT_TRUE(text.has_value());
     auto report = ParseProbeReport(*text);
