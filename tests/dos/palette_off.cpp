@@ -1,7 +1,7 @@
 // PALOFF.COM: what a program run before the intro may leave behind. It turns the VGA BIOS's
 // default palette loading off (INT 10h AH=12h BL=31h AL=01h: a mode switch then keeps the DAC as
 // it is) and sets all 256 DAC entries to one colour, 3Fh 00h 3Fh, then ends with exit code 0.
-#include "../../platform/pc.h"
+#include "../../pc/pc.h"
 #include "ports.h"
 
 enum : uint16_t { DacWriteIndex = 0x3C8, DacData = 0x3C9 };
