@@ -41,13 +41,12 @@ for f in system.reg user.reg userdef.reg .update-timestamp; do
 done
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 
-read -r DISPLAY xvfb_pid < <("$root/tests/support/start-xvfb.sh" 1280x1024x24 "$work/xvfb.log")
+# 1024x768: each program's first window is 960x720 there (3 times 320x240; 4 times does not fit).
+read -r DISPLAY xvfb_pid < <("$root/tests/support/start-xvfb.sh" 1024x768x24 "$work/xvfb.log")
 [ -n "$xvfb_pid" ] || { echo "win32-cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY
 
-hz=$(getconf CLK_TCK)
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+. "$root/bench/process-cpu.sh"
 
 # The wineserver of the prefix: it works in a folder server-DEV-INODE of the prefix.
 wineserver_pid() {
@@ -77,10 +76,8 @@ measure() {
     [ -n "$server" ] && s1=$(ticks "$server")
     w1=$(date +%s.%N)
     kib=$(peak_kib "$1")
-    share() { awk -v a="$1" -v b="$2" -v w0="$w0" -v w1="$w1" -v hz="$hz" \
-        'BEGIN { printf "%.4f", (b - a) / hz / (w1 - w0) }'; }
-    cpu=$(share "$t0" "$t1")
-    server_cpu=$(share "$s0" "$s1")
+    cpu=$(share "$t0" "$t1" "$w0" "$w1")
+    server_cpu=$(share "$s0" "$s1" "$w0" "$w1")
     xdotool windowfocus --sync "$window" key space
 }
 

@@ -35,9 +35,7 @@ read -r DISPLAY xvfb_pid < <("$root/tests/support/start-xvfb.sh" 1024x768x24 "$w
 [ -n "$xvfb_pid" ] || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY
 
-hz=$(getconf CLK_TCK)
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
+. "$root/bench/process-cpu.sh"
 
 # Wait for the window named $1, then for the starfield ($2 s after it appears), then measure.
 # Sets cpu (share of one core over the measured seconds), kib (peak RSS), whole (CPU seconds
@@ -48,14 +46,13 @@ measure() {
     [ -n "$window" ] || { echo "window-cpu: no window named $1" >&2; exit 1; }
     sleep "$2"
     local t0 t1 w0 w1
-    t0=$(ticks)
+    t0=$(ticks "$pid")
     w0=$(date +%s.%N)
     sleep "$seconds"
-    t1=$(ticks)
+    t1=$(ticks "$pid")
     w1=$(date +%s.%N)
-    kib=$(peak_kib)
-    cpu=$(awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" \
-        'BEGIN { printf "%.4f", (t1 - t0) / hz / (w1 - w0) }')
+    kib=$(peak_kib "$pid")
+    cpu=$(share "$t0" "$t1" "$w0" "$w1")
     whole=$(awk -v t="$t1" -v hz="$hz" 'BEGIN { printf "%.3f", t / hz }')
 }
 
