@@ -35,10 +35,7 @@ trap cleanup EXIT
 # The tests' prefix (made now if the build has none), copied as each test case copies it.
 master=$build/tests/win32/wine-prefix
 "$root/tests/win32/make-prefix.sh" "$master" >/dev/null
-cp -al "$master" "$work/prefix"
-for f in system.reg user.reg userdef.reg .update-timestamp; do
-    cp --remove-destination "$master/$f" "$work/prefix/$f"
-done
+"$root/tests/win32/copy-prefix.sh" "$master" "$work/prefix"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 
 # 1024x768: each program's first window is 960x720 there (3 times 320x240; 4 times does not fit).

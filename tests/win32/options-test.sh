@@ -12,10 +12,7 @@ master_prefix=$3
 work=$(mktemp -d "$(dirname "$master_prefix")/options.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
-cp -al "$master_prefix" "$work/prefix"
-for f in system.reg user.reg userdef.reg .update-timestamp; do
-    cp --remove-destination "$master_prefix/$f" "$work/prefix/$f"
-done
+"$(dirname "$0")/copy-prefix.sh" "$master_prefix" "$work/prefix"
 failures=0
 
 synopsis=$'usage: introwin [--fullscreen]\r\n       introwin --help | --version\r\n'

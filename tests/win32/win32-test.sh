@@ -81,14 +81,10 @@ fail() {
     exit 1
 }
 
-# The case's own prefix: wine's files linked, its registry copied (wine rewrites it), so that
-# every case has its own wineserver and display.
+# The case's own prefix, so that every case has its own wineserver and display.
 copy_prefix() {
-    cp -al "$master_prefix" "$work/prefix" || fail "cannot copy the wine prefix"
-    local f
-    for f in system.reg user.reg userdef.reg .update-timestamp; do
-        cp --remove-destination "$master_prefix/$f" "$work/prefix/$f" || fail "cannot copy $f"
-    done
+    "$(dirname "$0")/copy-prefix.sh" "$master_prefix" "$work/prefix" ||
+        fail "cannot copy the wine prefix"
 }
 
 start_xvfb() {
