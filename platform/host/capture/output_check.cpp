@@ -1,6 +1,7 @@
 #include "output_check.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +19,28 @@
 
 namespace capture {
 
+// Whether a file can be created in the directory dir: 0, else errno's reason. The probe is a file
+// without a name (O_TMPFILE), which a run killed at any moment cannot leave behind; only where
+// the file system has no such files is it a named one, created and removed at once.
+static int CreatesFiles(const std::string &dir)
+{
+    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return close(fd), 0;
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        return errno;
+    std::string probe = dir + "/.intro-capture-probe-" + std::to_string(getpid());
+    std::FILE *file = std::fopen(probe.c_str(), "wx");
+    if (file == nullptr)
+        return errno;
+    std::fclose(file);
+    std::remove(probe.c_str());
+    return 0;
+}
+
 // The real path of dir, the stills' folder, when it is a directory in which a file can be
-// created (nothing when no stills are asked for); else the problem. Creates and removes a probe
-// file, so it leaves the directory as it found it.
+// created (nothing when no stills are asked for); else the problem. It leaves the directory as
+// it found it.
 static Problem StillsFolder(const std::string &dir, std::string &real)
 {
     if (dir.empty())
@@ -30,12 +50,8 @@ static Problem StillsFolder(const std::string &dir, std::string &real)
         return dir + ": " + std::strerror(errno);
     if (!S_ISDIR(status.st_mode))
         return dir + ": not a directory";
-    std::string probe = dir + "/.intro-capture-probe-" + std::to_string(getpid());
-    std::FILE *file = std::fopen(probe.c_str(), "wx");
-    if (file == nullptr)
-        return dir + ": cannot write there: " + std::strerror(errno);
-    std::fclose(file);
-    std::remove(probe.c_str());
+    if (int error = CreatesFiles(dir))
+        return dir + ": cannot write there: " + std::strerror(error);
     std::unique_ptr<char, decltype(&free)> resolved(realpath(dir.c_str(), nullptr), free);
     if (resolved == nullptr)
         return dir + ": " + std::strerror(errno);
