@@ -89,11 +89,13 @@ start_intro() {
     intro_pid=$!
 }
 
-# The intro's window, once it is mapped; focused, so that XTEST keys go to it.
+# The intro's window, once it is mapped (it is made unmapped, then sized and shown); focused, so
+# that XTEST keys go to it.
 wait_window() {
-    window=$(timeout 60 xdotool search --sync --name Zambrelloquintex 2>/dev/null | head -1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name Zambrelloquintex 2>/dev/null |
+        head -1)
     [ -n "$window" ] || fail "no window titled Zambrelloquintex mapped within 60 s"
-    xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+    wait_for 30 xdotool windowfocus --sync "$window" 2>/dev/null || fail "cannot focus the window"
 }
 
 running() { kill -0 "$intro_pid" 2>/dev/null; }
