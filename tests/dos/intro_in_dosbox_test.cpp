@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ThreeQueuedKeysInOrder", "K 3920 K 1C0D K 011B", {},
                             {0x3920, 0x1C0D, 0x011B}},
                     KeyCase{"TypedSpace", "", {"space"}, {0x3920}},
+                    // The probe drops F5, a screenshot's Ctrl+F5 that lost its Ctrl.
+                    KeyCase{"AStrayF5NeverReachesTheShow", "", {"F5", "space"}, {0x3920}},
                     KeyCase{"FsAndGsChangedByEveryVideoAndKeyboardCall", "S K 3920", {},
                             {0x3920}}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.Name); });

@@ -31,12 +31,14 @@ void TickHandler();
 void SpoilingVideoHandler();
 void SpoilingKeyboardHandler();
 void NoCombinationVideoHandler();
-FarPointer OldVideoVector, OldKeyboardVector;
+void InterceptHandler();
+FarPointer OldVideoVector, OldKeyboardVector, OldInterceptVector;
 }
 
 enum : uint8_t {
     TimerVector = 0x08,
     VideoVector = 0x10,
+    SystemVector = 0x15, // its AH=4Fh: the keyboard intercept
     KeyboardVector = 0x16,
     BreakVector = 0x1B,
     CtrlCVector = 0x23,
@@ -262,6 +264,8 @@ extern "C" [[noreturn]] void DosMain()
     OldTickVector[0] = oldTimer.Offset;
     OldTickVector[1] = oldTimer.Segment;
     SetVector(TimerVector, TickHandler);
+    OldInterceptVector = GetVector(SystemVector);
+    SetVector(SystemVector, InterceptHandler);
     if (Run.Given.MidnightTick != 0)
         SetTickCountIn(TicksPerDay, Run.Given.MidnightTick);
     if (Run.Given.HourTick != 0)
@@ -278,6 +282,7 @@ extern "C" [[noreturn]] void DosMain()
     Run.Active = false;
     HideCombination(false);
     Spoil(false);
+    SetVector(SystemVector, OldInterceptVector);
     SetVector(TimerVector, oldTimer);
     uint16_t status = LastExitStatus();
     Report.Add("run ").Add(Run.Given.Program).Add(' ').Decimal(error).EndLine();
