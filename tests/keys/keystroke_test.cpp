@@ -3,6 +3,7 @@
 // this is the one table of keystrokes; the fronts' tests hold only their own keys to PC keys.
 // Expected values are the BIOS's, worked out by hand from its keystroke tables.
 #include "pc_keys.h"
+#include "test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 #include <string>
 
 namespace {
-
-// A case's name as a test name: its letters and digits, the rest as underscores.
-std::string TestName(const char *name)
-{
-    std::string out;
-    for (const char *c = name; *c != 0; c++)
-        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return out;
-}
 
 struct KeystrokeCase {
     const char *Name;

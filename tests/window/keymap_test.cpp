@@ -2,6 +2,7 @@
 // shift state, and Alt+Enter, which is the window's own. What the PC then stores for a key is
 // the keys library's, tested once in tests/keys/.
 #include "keymap.h"
+#include "test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 #include <string>
 
 namespace {
-
-// A case's name as a test name: its letters and digits, the rest as underscores.
-std::string TestName(const char *name)
-{
-    std::string out;
-    for (const char *c = name; *c != 0; c++)
-        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return out;
-}
 
 SDL_Keysym Key(SDL_Scancode scancode, int mod = KMOD_NONE, SDL_Keycode sym = SDLK_UNKNOWN)
 {
